@@ -1,0 +1,149 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+struct Flag {
+  bool takesValue;
+  std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
+};
+
+const std::map<std::string, Flag>& Flags() {
+  static const std::map<std::string, Flag> flags = {
+      {"--level",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          int n;
+          if (!ParseNumber(v, n) || n < 1) return "--level needs a level number of 1 or more, not '" + v + "'";
+          o.level = n;
+          return "";
+        }}},
+      {"--headless", {false, [](Options& o, const std::string&) -> std::string { o.headless = true; return ""; }}},
+      {"--autoplay", {false, [](Options& o, const std::string&) -> std::string { o.autoplay = true; return ""; }}},
+      {"--frames",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          int64_t n;
+          if (!ParseNumber(v, n) || n < 1) return "--frames needs a whole number of 1 or more, not '" + v + "'";
+          o.frames = n;
+          return "";
+        }}},
+      {"--seconds",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          double s;
+          if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+            return "--seconds needs a number of seconds above 0, not '" + v + "'";
+          o.seconds = s;
+          return "";
+        }}},
+      {"--screenshot",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          if (v.empty()) return "--screenshot needs a file name";
+          o.screenshot = v;
+          return "";
+        }}},
+      {"--data-dir",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          if (v.empty()) return "--data-dir needs a directory";
+          o.dataDir = v;
+          return "";
+        }}},
+      {"--seed",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          uint64_t n;
+          if (!ParseNumber(v, n)) return "--seed needs a whole number of 0 or more, not '" + v + "'";
+          o.seed = n;
+          return "";
+        }}},
+      {"--reset-profile",
+       {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
+      {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
+      {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
+  };
+  return flags;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  std::map<std::string, int> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (name == "-h") name = "--help";
+    auto it = Flags().find(name);
+    if (it == Flags().end()) {
+      result.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
+                                              : "unexpected argument '" + name + "'";
+      return result;
+    }
+    if (++seen[name] > 1) {
+      result.error = name + " is given more than once";
+      return result;
+    }
+    const Flag& flag = it->second;
+    if (flag.takesValue && !value) {
+      if (i + 1 >= args.size()) {
+        result.error = name + " needs a value";
+        return result;
+      }
+      value = args[++i];
+    } else if (!flag.takesValue && value) {
+      result.error = name + " takes no value";
+      return result;
+    }
+    if (std::string error = flag.apply(result.options, value.value_or("")); !error.empty()) {
+      result.error = error;
+      return result;
+    }
+  }
+  if (result.options.frames && result.options.seconds) result.error = "give --frames or --seconds, not both";
+  return result;
+}
+
+std::string HelpText() {
+  return R"(Usage: knotshot [options]
+
+Knotshot: walk the route, rope the enemies, reach the end.
+
+Options:
+  --level N          start at level N instead of the saved one
+  --headless         run without a window, pixels or sound device
+  --autoplay         let the bot play the game
+  --frames N         stop after N frames
+  --seconds S        stop after S seconds of game time
+  --screenshot FILE  save the last frame as a PNG picture (needs rendering)
+  --data-dir DIR     keep the profile and logs in DIR
+                     (default: $XDG_DATA_HOME/knotshot or ~/.local/share/knotshot)
+  --seed N           seed the random numbers, for reproducible runs
+  --reset-profile    start over with a fresh profile (the old one is kept aside)
+  --help             show this help and exit
+  --version          show the version and exit
+
+Exit codes: 0 done, 1 runtime failure, 2 bad command line.
+)";
+}
+
+}  // namespace app

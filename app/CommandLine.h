@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the player or engineer asked for on the command line.
+struct Options {
+  std::optional<int> level;
+  bool headless = false;
+  bool autoplay = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> dataDir;
+  std::optional<uint64_t> seed;
+  bool resetProfile = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+  bool Ok() const { return error.empty(); }
+};
+
+// Strict parsing: an unknown flag, a missing or malformed value or a conflict is an error.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

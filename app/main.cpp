@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.Ok()) {
+    std::fprintf(stderr, "knotshot: %s\nTry 'knotshot --help' for the options.\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(app::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("knotshot %s\n", KNOTSHOT_VERSION);
+    return 0;
+  }
+  return app::RunGame(parsed.options);
+}

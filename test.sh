@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: installs missing packages, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/ensure-deps.sh libgtest-dev libbenchmark-dev
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKNOTSHOT_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+
+# No display and no sound card are needed: rendering tests use SDL's offscreen driver, audio the null outputs.
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build/test --output-on-failure -j"$(nproc)" "$@"

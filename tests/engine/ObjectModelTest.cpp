@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string name) : name_(std::move(name)) {}
+  void Awake() override { g_log.push_back(name_ + ".Awake"); }
+  void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
+  void OnDisable() override { g_log.push_back(name_ + ".OnDisable"); }
+  void Start() override { g_log.push_back(name_ + ".Start"); }
+  void Update() override {
+    if (logFrames) g_log.push_back(name_ + ".Update");
+  }
+  void LateUpdate() override {
+    if (logFrames) g_log.push_back(name_ + ".LateUpdate");
+  }
+  void FixedUpdate() override {
+    if (logFrames) g_log.push_back(name_ + ".FixedUpdate");
+  }
+  void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
+  void OnApplicationQuit() override { g_log.push_back(name_ + ".Quit"); }
+  bool logFrames = false;
+
+ private:
+  std::string name_;
+};
+
+class ObjectModel : public testsupport::EngineFixture {
+ protected:
+  void SetUp() override { g_log.clear(); }
+};
+
+}  // namespace
+
+TEST_F(ObjectModel, SceneLoadWakesEverythingBeforeAnyFirstFrame) {
+  LoadScene([](Scene&) {
+    auto* a = GameObject::Create("A");
+    a->AddComponent<Recorder>("a");
+    auto* b = GameObject::Create("B", &a->GetTransform());
+    b->AddComponent<Recorder>("b");
+  });
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  g_log.clear();
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "b.Start"}));
+}
+
+TEST_F(ObjectModel, FrameOrderIsStepsThenUpdateThenLateUpdate) {
+  Recorder* r = nullptr;
+  LoadScene([&](Scene&) { r = GameObject::Create("A")->AddComponent<Recorder>("a"); });
+  r->logFrames = true;
+  g_log.clear();
+  Frames(1, 0.02);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  g_log.clear();
+  Frames(1, 0.05);  // 0.05 s covers two 0.02 s steps (with 0.01 s carried over)
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, FieldsSetByTheBuilderAreSeenInAwake) {
+  struct Reader : Component {
+    int value = 0;
+    int seen = -1;
+    void Awake() override { seen = value; }
+  };
+  Reader* r = nullptr;
+  LoadScene([&](Scene&) {
+    r = GameObject::Create("A")->AddComponent<Reader>();
+    r->value = 7;  // scene data is filled in after the component is added
+  });
+  EXPECT_EQ(r->seen, 7);
+}
+
+TEST_F(ObjectModel, ActivationCascadesAndInactiveObjectsWakeLater) {
+  GameObject *parent = nullptr, *child = nullptr;
+  LoadScene([&](Scene&) {
+    parent = GameObject::Create("P");
+    parent->SetActive(false);
+    child = GameObject::Create("C", &parent->GetTransform());
+    child->AddComponent<Recorder>("c");
+  });
+  Frames(1);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+
+  parent->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(g_log.back(), "c.Start");
+  g_log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable"}));
+  g_log.clear();
+  parent->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnEnable"}));  // no second Awake or Start
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnEnable"}));
+}
+
+TEST_F(ObjectModel, ObjectMadeDuringUpdateStartsBeforeItsFirstUpdate) {
+  struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      GameObject::Create("Spawned")->AddComponent<Recorder>("s")->logFrames = true;
+    }
+  };
+  LoadScene([](Scene&) { GameObject::Create("Spawner")->AddComponent<Spawner>(); });
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));  // no LateUpdate before Start
+  g_log.clear();
+  Frames(1, 0.001);  // short enough that no physics step falls due
+  EXPECT_EQ(g_log, (std::vector<std::string>{"s.Start", "s.Update", "s.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, DisabledComponentGetsNoFrames) {
+  Recorder* r = nullptr;
+  LoadScene([&](Scene&) { r = GameObject::Create("A")->AddComponent<Recorder>("a"); });
+  Frames(1);
+  r->logFrames = true;
+  r->SetEnabled(false);
+  g_log.clear();
+  Frames(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{}));
+  r->SetEnabled(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+TEST_F(ObjectModel, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReportGone) {
+  struct Killer : Component {
+    Handle<GameObject> victim;
+    bool stillThereAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      engine::Destroy(victim.Get());
+      stillThereAfterDestroy = static_cast<bool>(victim);
+    }
+  };
+  GameObject* target = nullptr;
+  Killer* killer = nullptr;
+  LoadScene([&](Scene&) {
+    target = GameObject::Create("Target");
+    GameObject::Create("Child", &target->GetTransform())->AddComponent<Recorder>("child");
+    killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    killer->victim = target;
+  });
+  Handle<GameObject> handle(target);
+  Handle<Recorder> childRecorder(target->GetTransform().GetChild(0)->GetGameObject().GetComponent<Recorder>());
+  Frames(1);
+  EXPECT_TRUE(killer->stillThereAfterDestroy);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childRecorder);
+  EXPECT_EQ(GameObject::Find("Child"), nullptr);
+  EXPECT_EQ(g_log.back(), "child.OnDestroy");
+}
+
+TEST_F(ObjectModel, DelayedDestroyWaitsGameTime) {
+  GameObject* target = nullptr;
+  LoadScene([&](Scene&) { target = GameObject::Create("T"); });
+  Handle<GameObject> h(target);
+  Destroy(target, 0.5f);
+  Seconds(0.45);
+  EXPECT_TRUE(h);
+  Seconds(0.1);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(ObjectModel, DestroyingAComponentKeepsTheObject) {
+  GameObject* o = nullptr;
+  LoadScene([&](Scene&) { o = GameObject::Create("O"); });
+  Recorder* r = o->AddComponent<Recorder>("r");
+  Destroy(r);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);  // already gone for lookups
+  Frames(1);
+  EXPECT_EQ(g_log.back(), "r.OnDestroy");
+  EXPECT_TRUE(o->Components().empty());
+}
+
+TEST_F(ObjectModel, TransformHierarchyAndWorldPose) {
+  LoadScene([](Scene&) {});
+  auto* parent = GameObject::Create("Parent");
+  parent->GetTransform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+  auto* child = GameObject::Create("Child", &parent->GetTransform());
+  child->GetTransform().SetLocalPosition({0, 0, 1});
+  Vec3 p = child->GetTransform().Position();
+  EXPECT_NEAR(p.x, 12, 1e-4f);
+  EXPECT_NEAR(p.z, 0, 1e-4f);
+  EXPECT_NEAR(child->GetTransform().Forward().x, 1, 1e-4f);
+
+  // Re-parenting keeps the world pose; children are found by index and by path.
+  auto* other = GameObject::Create("Other");
+  child->GetTransform().SetParent(&other->GetTransform());
+  EXPECT_NEAR(child->GetTransform().Position().x, 12, 1e-4f);
+  EXPECT_NEAR(child->GetTransform().LossyScale().x, 2, 1e-4f);
+  EXPECT_EQ(parent->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(other->GetTransform().GetChild(0), &child->GetTransform());
+  EXPECT_EQ(other->GetTransform().GetChild(1), nullptr);
+  GameObject::Create("Leaf", &child->GetTransform());
+  EXPECT_NE(other->GetTransform().Find("Child/Leaf"), nullptr);
+  EXPECT_EQ(other->GetTransform().Find("Child/Nope"), nullptr);
+}
+
+TEST_F(ObjectModel, FindSeesOnlyActiveObjects) {
+  LoadScene([](Scene&) {
+    GameObject::Create("Hidden")->SetActive(false);
+    GameObject::Create("Shown")->SetTag("Enemy");
+  });
+  EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+  ASSERT_NE(GameObject::Find("Shown"), nullptr);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 1u);
+}
+
+TEST_F(ObjectModel, TemplatesAreCopiedByTheirBuilder) {
+  LoadScene([](Scene&) {});
+  Prefab coin = [] {
+    auto* root = GameObject::Create("Coin");
+    GameObject::Create("Shine", &root->GetTransform());
+    root->AddComponent<Recorder>("coin");
+    return root;
+  };
+  auto* holder = GameObject::Create("Holder");
+  GameObject* a = Instantiate(coin, &holder->GetTransform());
+  GameObject* b = Instantiate(coin);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->GetTransform().Parent(), &holder->GetTransform());
+  EXPECT_EQ(b->GetTransform().ChildCount(), 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"coin.Awake", "coin.OnEnable", "coin.Awake", "coin.OnEnable"}));
+}
+
+TEST_F(ObjectModel, QuitReachesActiveComponentsOnce) {
+  LoadScene([](Scene&) {
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    GameObject::Create("B")->SetActive(false);
+  });
+  g_log.clear();
+  engine.Quit();
+  engine.Quit();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Quit"}));
+}
