@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/save/AtomicFileWriter.h"
+#include "engine/save/SaveCodec.h"
+#include "engine/save/SaveError.h"
+
+namespace engine {
+
+// Typed key-value store kept in one JSON file, loaded at construction and written whole on every change.
+//
+// Each change replaces the file atomically, and the state it replaces becomes the last good copy
+// (`<file>.bak`). A change that cannot be written throws SaveWriteError: the file keeps its previous state,
+// while the store keeps the new value in memory and writes it with the next change that succeeds.
+//
+// A file that cannot be read or is not a valid save is renamed to `<file>.damaged-<UTC time>` (never
+// deleted), with a message on stderr; the store then starts from the last good copy, or empty without one.
+//
+// One store per file, used from one thread at a time.
+class SaveStore {
+ public:
+  explicit SaveStore(std::filesystem::path file);
+  // For tests that make writing fail or the process die part-way through the file.
+  SaveStore(std::filesystem::path file, AtomicFileWriter::WriteFunction write);
+
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  bool HasKey(const std::string& key) const;
+
+  // Each throws SaveWriteError when the file cannot be written, and SaveError (keeping nothing) for a key
+  // that is not valid UTF-8.
+  void SaveInt(const std::string& key, int32_t value);
+  void SaveFloat(const std::string& key, float value);
+  void SaveBool(const std::string& key, bool value);
+  void SaveIntBoolMap(const std::string& key, const std::map<int32_t, bool>& value);
+
+  // Each throws SaveKeyMissing for a key not in the store and SaveTypeMismatch for a key saved with
+  // another type. Floats come back bit for bit, except that every NaN comes back as the quiet NaN.
+  int32_t LoadInt(const std::string& key) const;
+  float LoadFloat(const std::string& key) const;
+  bool LoadBool(const std::string& key) const;
+  std::map<int32_t, bool> LoadIntBoolMap(const std::string& key) const;
+
+  // Both write the file like a save; deleting a key the store does not hold changes nothing.
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  const std::filesystem::path& File() const { return file_; }
+  std::filesystem::path BackupFile() const;
+
+ private:
+  void Save(const std::string& key, SaveValue value);
+  void Persist();
+  template <typename T>
+  const T& Load(const std::string& key) const;
+
+  std::filesystem::path file_;
+  AtomicFileWriter writer_;
+  SaveValues values_;
+  // The bytes of the newest state known to be good on disk: what the next change turns into the backup.
+  std::optional<std::string> lastGoodBytes_;
+};
+
+}  // namespace engine
