@@ -74,6 +74,7 @@ const std::map<std::string, Flag>& Flags() {
         }}},
       {"--reset-profile",
        {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
+      {"--mute", {false, [](Options& o, const std::string&) -> std::string { o.mute = true; return ""; }}},
       {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
       {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
   };
@@ -139,6 +140,7 @@ Options:
                      (default: $XDG_DATA_HOME/knotshot or ~/.local/share/knotshot)
   --seed N           seed the random numbers, for reproducible runs
   --reset-profile    start over with a fresh profile (the old one is kept aside)
+  --mute             play no sound (the game still runs its audio)
   --help             show this help and exit
   --version          show the version and exit
 

@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
   bool resetProfile = false;
+  bool mute = false;
   bool help = false;
   bool version = false;
 };

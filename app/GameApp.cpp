@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DataDirectory.h"
+#include "app/Profile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
@@ -23,6 +24,10 @@ constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 int RunGame(const Options& options) {
   std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
   if (std::string error = EnsureDirectory(dataDir); !error.empty()) {
+    std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    return 1;
+  }
+  if (std::string error = OpenProfile(dataDir, options.resetProfile); !error.empty()) {
     std::fprintf(stderr, "knotshot: %s\n", error.c_str());
     return 1;
   }

@@ -11,10 +11,10 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
   auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot", "a.png",
-                             "--data-dir", "/tmp/x", "--seed", "9", "--reset-profile"});
+                             "--data-dir", "/tmp/x", "--seed", "9", "--reset-profile", "--mute"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(*r.options.level, 3);
-  EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.resetProfile);
+  EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.resetProfile && r.options.mute);
   EXPECT_EQ(*r.options.frames, 120);
   EXPECT_EQ(*r.options.screenshot, "a.png");
   EXPECT_EQ(*r.options.dataDir, "/tmp/x");
