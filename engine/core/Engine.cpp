@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/tween/TweenManager.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ Engine::Engine() : previous_(g_current) {
 }
 
 Engine::~Engine() {
+  // Tweens are process-wide; none may outlive the objects of this run.
+  TweenManager::Instance().KillAll(false);
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   modules_.clear();
@@ -368,6 +371,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   ForEachBehaviour([](Component& b) { b.Update(); });
   routines_.ResumeFrameWaits();
   ForEachBehaviour([](Component& b) { b.LateUpdate(); });
+  TweenManager::Instance().Update(static_cast<float>(c.deltaTime), static_cast<float>(realDeltaSeconds));
   ProcessDestroys();
   ProcessSceneLoad();
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
