@@ -1,0 +1,53 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+void Refuse(const Collider& c, const char* what, double value) {
+  std::fprintf(stderr, "knotshot: CapsuleCollider on \"%s\": %s %g refused\n",
+               c.GetGameObject().Name().c_str(), what, value);
+}
+}  // namespace
+
+void CapsuleCollider::SetRadius(float radius) {
+  if (!(radius >= 0)) return Refuse(*this, "radius", radius);
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  if (!(height >= 0)) return Refuse(*this, "height", height);
+  height_ = height;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  if (axis < 0 || axis > 2) return Refuse(*this, "direction", axis);
+  direction_ = axis;
+  ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale, bool) const {
+  const float along = scale[direction_];
+  const float across = std::max(scale[(direction_ + 1) % 3], scale[(direction_ + 2) % 3]);
+  const float radius = radius_ * across;
+  // The height includes both caps; a capsule never gets shorter than its sphere.
+  const float cylinder = std::max(0.0f, height_ * along - 2 * radius);
+  switch (direction_) {
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    default:
+      return std::make_unique<btCapsuleShape>(radius, cylinder);
+  }
+}
+
+}  // namespace engine

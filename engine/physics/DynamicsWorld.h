@@ -1,0 +1,17 @@
+#pragma once
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+namespace engine {
+
+// Bullet's world with each body's angular speed capped before its pose is integrated, as the game's
+// bodies expect (7 rad/s unless set otherwise).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/physics/JointConstraint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+
+namespace engine {
+
+namespace {
+// Limit rows switch on this close to a limit, asking only not to pass it in the coming step, so that a
+// moving body stops at the limit instead of bouncing off it.
+constexpr btScalar kLinearMargin = 0.01f;
+constexpr btScalar kAngularMargin = 0.05f;
+
+bool Drives(const JointDrive& d) {
+  return (d.positionSpring > 0 || d.positionDamper > 0) && d.maximumForce > 0;
+}
+
+btScalar WrapAngle(btScalar a) {
+  while (a > SIMD_PI) a -= SIMD_2_PI;
+  while (a <= -SIMD_PI) a += SIMD_2_PI;
+  return a;
+}
+}  // namespace
+
+JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b, const JointSettings& settings)
+    : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), settings_(settings) {
+  setUserConstraintType(kUserType);
+}
+
+JointConstraint::JointConstraint(btRigidBody& a, const JointSettings& settings)
+    : btTypedConstraint(D6_CONSTRAINT_TYPE, a), settings_(settings) {
+  setUserConstraintType(kUserType);
+}
+
+void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value,
+                                   btScalar low, btScalar high) {
+  const btScalar margin = angular ? kAngularMargin : kLinearMargin;
+  const int lower = (angular ? kAngular : kLinear) + axisIndex;
+  const int upper = (angular ? kAngularUpper : kLinearUpper) + axisIndex;
+  if (value < low + margin) rows_.push_back({lower, angular, axis, low - value, Kind::LowerLimit, nullptr});
+  if (value > high - margin) rows_.push_back({upper, angular, axis, high - value, Kind::UpperLimit, nullptr});
+}
+
+void JointConstraint::Plan() {
+  rows_.clear();
+  softRows_.clear();
+  const JointSettings& s = settings_;
+  const btTransform ta = m_rbA.getCenterOfMassTransform() * s.frameA;
+  const btTransform tb = m_rbB.getCenterOfMassTransform() * s.frameB;
+  relA_ = ta.getOrigin() - m_rbA.getCenterOfMassPosition();
+  relB_ = tb.getOrigin() - m_rbB.getCenterOfMassPosition();
+  const btMatrix3x3& basis = tb.getBasis();
+  btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+
+  btVector3 offset = ta.getOrigin() - tb.getOrigin();
+  for (int i = 0; i < 3; ++i) {
+    btScalar d = offset.dot(axes[i]);
+    if (s.linear[i] == JointMotion::Locked)
+      rows_.push_back({kLinear + i, false, axes[i], -d, Kind::Rigid, nullptr});
+    else if (s.linear[i] == JointMotion::Limited)
+      AddLimitRows(i, false, axes[i], d, -s.linearLimit, s.linearLimit);
+  }
+
+  const btQuaternion qa = ta.getRotation();
+  const btQuaternion qb = tb.getRotation();
+  btQuaternion relative = qb.inverse() * qa;
+  if (relative.w() < 0) relative = -relative;
+  const btVector3 toFrameB = bt::RotationVector(qb * qa.inverse());
+  btScalar twist = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
+  btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
+  if (twistRotation.length2() < btScalar(1e-12))
+    twistRotation = btQuaternion::getIdentity();
+  else
+    twistRotation.normalize();
+  const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
+  const btScalar low[3] = {s.lowTwist, -s.swingY, -s.swingZ};
+  const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
+  const btScalar value[3] = {twist, swing.y(), swing.z()};
+  for (int i = 0; i < 3; ++i) {
+    if (s.angular[i] == JointMotion::Locked)
+      rows_.push_back({kAngular + i, true, axes[i], toFrameB.dot(axes[i]), Kind::Rigid, nullptr});
+    else if (s.angular[i] == JointMotion::Limited)
+      AddLimitRows(i, true, axes[i], value[i], low[i], high[i]);
+  }
+
+  const btVector3 toTarget = bt::RotationVector(qb * s.target * qa.inverse());
+  for (int i = 0; i < 3; ++i) {
+    const JointDrive& drive = i == 0 ? s.twistDrive : s.swingDrive;
+    if (Drives(drive))
+      rows_.push_back({kDrive + i, true, axes[i], toTarget.dot(axes[i]), Kind::Soft, &drive});
+  }
+}
+
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+  Plan();
+  info->m_numConstraintRows = static_cast<int>(rows_.size());
+  info->nub = 0;
+}
+
+void JointConstraint::getInfo2(btConstraintInfo2* info) {
+  const btScalar fps = info->fps;
+  const btScalar h = 1 / fps;
+  const btScalar stiff = info->erp * fps;
+  for (size_t j = 0; j < rows_.size(); ++j) {
+    const Row& row = rows_[j];
+    const int s = static_cast<int>(j) * info->rowskip;
+    btVector3 angA = row.angular ? row.axis : relA_.cross(row.axis);
+    btVector3 angB = row.angular ? -row.axis : -relB_.cross(row.axis);
+    for (int k = 0; k < 3; ++k) {
+      info->m_J1angularAxis[s + k] = angA[k];
+      if (info->m_J2angularAxis) info->m_J2angularAxis[s + k] = angB[k];
+      if (!row.angular) {
+        info->m_J1linearAxis[s + k] = row.axis[k];
+        if (info->m_J2linearAxis) info->m_J2linearAxis[s + k] = -row.axis[k];
+      }
+    }
+    info->cfm[s] = 0;
+    switch (row.kind) {
+      case Kind::Rigid:
+        info->m_constraintError[s] = stiff * row.error;
+        info->m_lowerLimit[s] = -SIMD_INFINITY;
+        info->m_upperLimit[s] = SIMD_INFINITY;
+        break;
+      case Kind::LowerLimit:
+        info->m_constraintError[s] = row.error > 0 ? stiff * row.error : fps * row.error;
+        info->m_lowerLimit[s] = 0;
+        info->m_upperLimit[s] = SIMD_INFINITY;
+        break;
+      case Kind::UpperLimit:
+        info->m_constraintError[s] = row.error < 0 ? stiff * row.error : fps * row.error;
+        info->m_lowerLimit[s] = -SIMD_INFINITY;
+        info->m_upperLimit[s] = 0;
+        break;
+      case Kind::Soft: {
+        const btScalar k = row.drive->positionSpring, c = row.drive->positionDamper;
+        const btScalar d = h * k + c;
+        const btScalar speed = (h * k / d) * fps * row.error;
+        const btScalar limit = settings_.driveSpeedLimit;
+        info->m_constraintError[s] = std::clamp(speed, -limit, limit);
+        const btScalar cap =
+            std::isinf(row.drive->maximumForce) ? SIMD_INFINITY : row.drive->maximumForce * h;
+        info->m_lowerLimit[s] = -cap;
+        info->m_upperLimit[s] = cap;
+        softRows_.push_back({static_cast<int>(j), 1 / (h * d)});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionObject;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class DynamicsWorld;
+class Joint;
+class LayerDispatcher;
+class Rigidbody;
+class SoftRowSolver;
+
+// Whether a query reports trigger colliders.
+enum class QueryTriggers { Collide, Ignore };
+
+// The physics service (engine.AddModule<PhysicsWorld>()): rigid bodies, colliders and joints of the
+// running engine, stepped once per physics step. A step brings bodies and static colliders to the poses of
+// their objects when those were moved, steps the simulation, writes the bodies' poses back to their
+// objects, then calls OnCollisionEnter for pairs that started touching and OnTriggerEnter for colliders
+// that started overlapping a trigger, once per begin. Queries see the world as of the last step, plus
+// whatever joined it since.
+class PhysicsWorld : public EngineModule {
+ public:
+  static constexpr int kDefaultSolverIterations = 20;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The running engine's world; throws std::logic_error (naming the fix) when it has none.
+  static PhysicsWorld& Current();
+
+  void Simulate(float dt) override;
+
+  Vec3 Gravity() const;
+  void SetGravity(Vec3 gravity);
+  int SolverIterations() const;
+  void SetSolverIterations(int iterations);
+
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+               QueryTriggers triggers);
+  // Every hit along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                     QueryTriggers triggers);
+  // The colliders that reach inside the sphere, in the order they were enabled.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers);
+  // Brings bodies and static colliders to their objects' current poses now (each step does it first).
+  void SyncTransforms();
+
+  int BodyCount() const { return static_cast<int>(bodies_.size()); }
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class Joint;
+  friend class LayerDispatcher;
+  friend class DynamicsWorld;
+
+  struct PendingEvent {
+    Handle<Collider> self;
+    Handle<Collider> other;
+    bool trigger;
+    Vec3 relativeVelocity;
+    std::vector<ContactPoint> contacts;
+  };
+
+  btDiscreteDynamicsWorld& World();
+  btCollisionShape* EmptyShape() { return emptyShape_.get(); }
+
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void Attach(Collider& collider);
+  void Detach(Collider& collider);
+  void Reattach(Collider& collider);
+  Rigidbody* FindOwner(const Collider& collider) const;
+  void ReattachColliders(GameObject& root);
+  void ForgetContacts(uint32_t serial);
+
+  void Flush();
+  void SyncBodies();
+  void SyncColliders();
+  void ApplyMoves(float dt);
+  void RecordStepStart();
+  void WriteBack();
+  void CollectEvents();
+  void DispatchEvents();
+
+  bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers triggers,
+               RaycastHit* closest, std::vector<RaycastHit>* all);
+  static std::function<Collider*(const btCollisionObject*, int)> Picker(int layerMask,
+                                                                        QueryTriggers triggers);
+  static Rigidbody* BodyOf(const btCollisionObject* object);
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+  static bool PairCollides(const btCollisionObject* a, const btCollisionObject* b);
+  static Vec3 StepStartVelocity(const btCollisionObject* object, Vec3 point);
+  static float AngularSpeedCap(const btRigidBody& body);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<LayerDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<SoftRowSolver> solver_;
+  std::unique_ptr<DynamicsWorld> world_;
+  std::unique_ptr<btCollisionShape> emptyShape_;
+
+  std::vector<Rigidbody*> bodies_;  // parents before children, so that writing poses back nests right
+  std::vector<Collider*> colliders_;
+  std::vector<Joint*> joints_;
+  bool bodiesUnsorted_ = false;
+  std::vector<uint64_t> touching_;  // collider pairs touching after the last step, sorted
+  std::vector<PendingEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+#include <vector>
+
+namespace engine {
+
+class JointConstraint;
+
+// Bullet's sequential-impulse solver with two changes for our joints' rows:
+// - soft rows use the exact soft update Δλ = (b − Jv − γλ) / (A + γ); Bullet's own treatment of softness
+//   (λ·cfm with the rigid row's effective mass) diverges once γ·A⁻¹ reaches 1, which a stiff drive on a
+//   heavy segment does at the game's step;
+// - every row starts from the impulse it ended the last step with (Bullet warm-starts only contacts), so
+//   that a standing body's chain of joints converges within the step's iterations instead of sagging and
+//   creeping.
+class SoftRowSolver : public btSequentialImpulseConstraintSolver {
+ protected:
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                        btPersistentManifold** manifolds, int numManifolds,
+                                        btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+  btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                         const btContactSolverInfo& info) override;
+
+ private:
+  struct OurRow {
+    int pool;  // index in the non-contact pool
+    JointConstraint* constraint;
+    int row;
+  };
+  std::vector<OurRow> rows_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace engine;
+using physicstest::PhysicsScene;
+using physicstest::Probe;
+
+namespace {
+
+class ContactTest : public PhysicsScene {};
+
+TEST_F(ContactTest, ContactStartIsReportedOnceToBothSides) {
+  GameObject* floor = Floor();
+  Probe* floorProbe = floor->AddComponent<Probe>();
+  GameObject* ball = Ball("Ball", {0, 2, 0});
+  Body(ball);
+  Probe* ballProbe = ball->AddComponent<Probe>();
+  Steps(150);  // lands and rests
+  EXPECT_EQ(ballProbe->contacts, 1);
+  EXPECT_EQ(floorProbe->contacts, 1);
+  EXPECT_EQ(ballProbe->last.collider, floor->GetComponent<Collider>());
+  EXPECT_EQ(ballProbe->last.rigidbody, nullptr);
+  EXPECT_EQ(floorProbe->last.rigidbody, ball->GetComponent<Rigidbody>());
+  EXPECT_EQ(floorProbe->last.gameObject, ball);
+  ASSERT_GE(ballProbe->last.ContactCount(), 1);
+  const ContactPoint& p = ballProbe->last.GetContact(0);
+  EXPECT_NEAR(p.point.y, 0, 0.05f);
+  EXPECT_NEAR(p.normal.y, 1, 1e-3f) << "from the floor towards the ball";
+  EXPECT_NEAR(floorProbe->last.GetContact(0).normal.y, -1, 1e-3f);
+  EXPECT_EQ(p.thisCollider, ball->GetComponent<Collider>());
+  EXPECT_LT(ballProbe->last.relativeVelocity.y, -5) << "it hit at falling speed";
+
+  ball->GetTransform().SetPosition({0, 2, 0});  // lifted off: the next landing is a new start
+  Steps(100);
+  EXPECT_EQ(ballProbe->contacts, 2);
+}
+
+TEST_F(ContactTest, ContactsReachTheBodysObjectFromChildColliders) {
+  Floor();
+  GameObject* cart = GameObject::Create("Cart");
+  cart->GetTransform().SetPosition({0, 2, 0});
+  Body(cart);
+  Probe* cartProbe = cart->AddComponent<Probe>();
+  GameObject* wheel = Ball("Wheel", {0, 2, 0});
+  wheel->GetTransform().SetParent(&cart->GetTransform());
+  Probe* wheelProbe = wheel->AddComponent<Probe>();
+  Steps(100);
+  EXPECT_EQ(wheelProbe->contacts, 1);
+  EXPECT_EQ(cartProbe->contacts, 1);
+}
+
+TEST_F(ContactTest, TriggerEnterIsReportedOnceAndDoesNotStopTheBody) {
+  GameObject* zone = Box("Zone", {0, 0, 0}, {4, 1, 4});
+  zone->GetComponent<Collider>()->SetTrigger(true);
+  Probe* zoneProbe = zone->AddComponent<Probe>();
+  GameObject* ball = Ball("Ball", {0, 3, 0});
+  Body(ball);
+  Probe* ballProbe = ball->AddComponent<Probe>();
+  Steps(60);
+  EXPECT_LT(ball->GetTransform().Position().y, -3);
+  EXPECT_EQ(zoneProbe->triggers, 1);
+  EXPECT_EQ(ballProbe->triggers, 1);
+  EXPECT_EQ(zoneProbe->lastTrigger, ball->GetComponent<Collider>());
+  EXPECT_EQ(zoneProbe->contacts + ballProbe->contacts, 0);
+}
+
+TEST_F(ContactTest, KinematicTriggerMeetsStaticColliders) {
+  Box("Wall", {3, 0, 0});
+  GameObject* sensor = Ball("Sensor", {0, 0, 0});
+  sensor->GetComponent<Collider>()->SetTrigger(true);
+  Rigidbody* body = Body(sensor);
+  body->SetKinematic(true);
+  Probe* probe = sensor->AddComponent<Probe>();
+  for (int i = 1; i <= 30; ++i) {
+    body->MovePosition({0.1f * i, 0, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(probe->triggers, 1);
+}
+
+TEST_F(ContactTest, IgnoredLayersPassThrough) {
+  Layers::SetLayerName(8, "Ground");
+  Layers::SetLayerName(11, "Ghost");
+  Layers::IgnoreLayerCollision(8, 11);
+  Floor()->SetLayer(8);
+  GameObject* ghost = Ball("Ghost", {0, 1, 0});
+  ghost->SetLayer(11);
+  Body(ghost);
+  GameObject* ball = Ball("Ball", {3, 1, 0});
+  Body(ball);
+  Steps(60);
+  EXPECT_LT(ghost->GetTransform().Position().y, -2);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+// Destroys what it touches and switches its own object off: the remaining callbacks of the step must cope.
+TEST_F(ContactTest, DestroyingAndDeactivatingInsideCallbacksIsSafe) {
+  Floor();
+  GameObject* hammer = Box("Hammer", {0, 1, 0}, {6, 0.5f, 1});
+  Body(hammer);
+  Probe* probe = hammer->AddComponent<Probe>();
+  probe->onContact = [&](const Collision& c) {
+    if (c.gameObject->Name() == "Nail") Destroy(c.gameObject);
+    hammer->SetActive(false);
+  };
+  std::vector<GameObject*> nails;
+  for (int i = -2; i <= 2; ++i) {
+    nails.push_back(Box("Nail", {static_cast<float>(i), 0.25f, 0}, {0.3f, 0.5f, 0.3f}));
+    Body(nails.back());
+  }
+  Steps(40);
+  EXPECT_FALSE(hammer->ActiveSelf());
+  EXPECT_EQ(probe->contacts, 1) << "nothing reaches an object switched off in a callback";
+  int alive = 0;
+  for (GameObject* n : GameObject::FindGameObjectsWithTag("Untagged"))
+    if (n->Name() == "Nail") ++alive;
+  EXPECT_EQ(alive, 4);
+  hammer->SetActive(true);
+  Steps(40);
+  EXPECT_GE(probe->contacts, 2) << "back in the world, it touches again";
+}
+
+}  // namespace
