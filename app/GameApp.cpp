@@ -6,8 +6,10 @@
 
 #include "app/DataDirectory.h"
 #include "app/Profile.h"
+#include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 
 namespace app {
 
@@ -15,9 +17,13 @@ namespace {
 
 std::atomic<bool> g_stopSignal{false};
 
-void OnStopSignal(int) { g_stopSignal = true; }
+void OnStopSignal(int) {
+  g_stopSignal = true;
+}
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+// Frames rendered before a screenshot when --frames is not given: one second, so the scene has settled.
+constexpr int64_t kScreenshotFrames = 60;
 
 }  // namespace
 
@@ -34,6 +40,21 @@ int RunGame(const Options& options) {
 
   engine::Engine engine;
   engine::Random::Global().Seed(options.seed.value_or(1));
+  engine.AddModule<engine::Input>();
+  std::unique_ptr<WindowedRunner> window;
+  if (options.screenshot && options.headless) {
+    std::fprintf(stderr, "knotshot: --screenshot needs rendering; leave out --headless\n");
+    return 2;
+  }
+  if (!options.headless) {
+    std::string error;
+    window = WindowedRunner::Open(engine, options.screenshot.has_value(), error);
+    if (!window && options.screenshot) {
+      std::fprintf(stderr, "knotshot: --screenshot needs rendering, but %s\n", error.c_str());
+      return 1;
+    }
+    if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
+  }
   engine.LoadSceneNow(engine::SceneDefinition{"Empty", {}});
 
   std::signal(SIGINT, OnStopSignal);
@@ -45,10 +66,19 @@ int RunGame(const Options& options) {
     if (options.seconds) return clock.realTime >= *options.seconds - 1e-9;
     return false;
   };
-  while (!limitReached() && !engine.QuitRequested() && !g_stopSignal) engine.RunFrame(kHeadlessFrameTime);
+  int exitCode = 0;
+  if (options.screenshot) {
+    std::string error = window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames));
+    if (!error.empty()) std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    exitCode = error.empty() ? 0 : 1;
+  } else if (window) {
+    window->Play([&] { return limitReached() || g_stopSignal; });
+  } else {
+    while (!limitReached() && !engine.QuitRequested() && !g_stopSignal) engine.RunFrame(kHeadlessFrameTime);
+  }
 
   engine.Quit();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

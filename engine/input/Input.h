@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -36,12 +37,19 @@ class Input : public EngineModule {
 
   void Queue(const PointerEvent& e) { queued_.push_back(e); }
   void QueueBackKey() { backQueued_ = true; }
+  // Movement of the pointer (mouse or finger) in screen pixels, y up, whether or not a button is held.
+  void QueuePointerMotion(Vec2 deltaPixels) { motionQueued_ += deltaPixels; }
+
+  // Axis values scale pixels the way game code tunes them: one unit per ten pixels.
+  static constexpr float kPointerAxisPerPixel = 0.1f;
 
   // Read access for game code, on the running engine's input.
   static int TouchCount();
   static Touch GetTouch(int index);
   static const std::vector<Touch>& Touches();
   static bool BackKeyDown();
+  // "Mouse X" and "Mouse Y": this frame's pointer movement in axis units; 0 for any other name.
+  static float GetAxis(std::string_view name);
   static Input* Current();
 
  private:
@@ -50,6 +58,8 @@ class Input : public EngineModule {
   std::vector<Touch> touches_;
   bool backQueued_ = false;
   bool backDown_ = false;
+  Vec2 motionQueued_;
+  Vec2 motion_;
 };
 
 }  // namespace engine

@@ -1,0 +1,94 @@
+#include "app/WindowedRunner.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kPictureFrameTime = 1.0 / 60.0;
+
+engine::Input& InputOf(engine::Engine& engine) {
+  if (engine::Input* input = engine.GetModule<engine::Input>()) return *input;
+  return engine.AddModule<engine::Input>();
+}
+
+}  // namespace
+
+WindowedRunner::WindowedRunner(engine::Engine& engine, std::shared_ptr<engine::Window> window,
+                               engine::Input& input)
+    : engine_(engine), window_(std::move(window)), translator_(input) {}
+
+std::unique_ptr<WindowedRunner> WindowedRunner::Open(engine::Engine& engine, bool forPicture,
+                                                     std::string& error) {
+  std::shared_ptr<engine::Window> window = engine::Window::Open({}, error);
+  if (!window) return nullptr;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  bool askedFor = requested && window->VideoDriver() == requested;
+  if (!forPicture && window->VideoDriver() == "offscreen" && !askedFor) {
+    error = "no display found";
+    return nullptr;
+  }
+  try {
+    engine.AddModule<engine::RenderModule>(window);
+  } catch (const std::runtime_error& e) {
+    error = std::string("the renderer cannot start: ") + e.what();
+    return nullptr;
+  }
+  std::unique_ptr<WindowedRunner> runner(new WindowedRunner(engine, std::move(window), InputOf(engine)));
+  runner->PumpEvents();
+  return runner;
+}
+
+bool WindowedRunner::PumpEvents() {
+  bool open = window_->PollEvents([&](const SDL_Event& e) { translator_.Handle(e); });
+  // Sizes are read after the events so that a resize applies to the frame about to run.
+  int ww, wh, dw, dh;
+  window_->WindowSize(ww, wh);
+  window_->DrawableSize(dw, dh);
+  translator_.SetSizes(ww, wh, dw, dh);
+  engine::Screen::SetSize(dw, dh);
+  return open;
+}
+
+void WindowedRunner::Play(const std::function<bool()>& stop) {
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!stop() && !engine_.QuitRequested()) {
+    if (!PumpEvents()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    engine_.RunFrame(static_cast<double>(now - last) / frequency);
+    last = now;
+    window_->Swap();
+    // Vsync paces the common case; this keeps a lower target (or a driver without vsync) in step.
+    int fps = engine_.GetClock().targetFrameRate;
+    if (fps > 0) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+      double wait = 1.0 / fps - spent;
+      if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+  }
+}
+
+std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames) {
+  window_->SetVSync(false);
+  for (int64_t i = 0; i < frames; ++i) {
+    PumpEvents();
+    engine_.RunFrame(kPictureFrameTime);
+    if (i + 1 < frames) window_->Swap();
+  }
+  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  std::string error = engine::SavePng(renderer->CaptureFrame(), path);
+  window_->Swap();
+  return error;
+}
+
+}  // namespace app

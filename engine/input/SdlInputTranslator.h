@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// Turns the window's SDL events into the engine's input: real touches and the mouse's left button (as
+// touches, through SDL_HINT_MOUSE_TOUCH_EVENTS), pointer movement for the "Mouse X" axis, and Escape or
+// the Android back key as the back key. Positions become drawable pixels, origin bottom-left, y up.
+class SdlInputTranslator {
+ public:
+  explicit SdlInputTranslator(Input& input) : input_(&input) {}
+
+  // The window's size in SDL's window coordinates and its drawable size in pixels (they differ on high-DPI).
+  void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+  // Queues what the event means for the game; events that are not input are ignored.
+  void Handle(const SDL_Event& e);
+
+ private:
+  struct Finger {
+    SDL_TouchID touch;
+    SDL_FingerID finger;
+    int id;
+  };
+
+  void HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type);
+  Vec2 FromNormalized(float x, float y) const;
+  bool RealTouchActive() const;
+  int FreeId() const;
+
+  Input* input_;
+  std::vector<Finger> fingers_;
+  int windowWidth_ = 720, windowHeight_ = 1280;
+  int drawableWidth_ = 720, drawableHeight_ = 1280;
+};
+
+}  // namespace engine

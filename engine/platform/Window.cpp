@@ -1,0 +1,113 @@
+#include "engine/platform/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+// The GL driver is unloaded when the context's display closes at exit; what it never freed then shows
+// in leak checks without a name to suppress it by. Loaded drivers stay mapped to the end instead.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+        if (path.find("/dri/") != std::string_view::npos || path.find("libgallium") != std::string_view::npos)
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+  // A click arrives as finger 0, so mouse and touch screens drive the same touch code.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no video driver works (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  auto fail = [&](const std::string& what, SDL_Window* w) -> std::unique_ptr<Window> {
+    error = what + " (" + SDL_GetError() + ")";
+    if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  };
+  SDL_Window* window = CreateGlWindow(settings, settings.msaaSamples);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context && settings.msaaSamples > 0) {
+    if (window) SDL_DestroyWindow(window);
+    window = CreateGlWindow(settings, 0);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+  }
+  if (!window) return fail("cannot open a window", nullptr);
+  if (!context) return fail("cannot create an OpenGL 3.3 core context", window);
+  if (epoxy_gl_version() < 33) {
+    SDL_GL_DeleteContext(context);
+    return fail("OpenGL 3.3 is not available", window);
+  }
+  KeepGlDriversLoaded();
+  std::unique_ptr<Window> result(new Window(window, context));
+  result->SetVSync(settings.vsync);
+  return result;
+}
+
+Window::~Window() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::VideoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+void Window::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+void Window::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::SetVSync(bool on) {
+  // Adaptive sync first; a driver without it may still do plain vsync.
+  if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+  SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+                               e.window.windowID == SDL_GetWindowID(window_)))
+      open = false;
+    handler(e);
+  }
+  return open;
+}
+
+}  // namespace engine

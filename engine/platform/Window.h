@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowSettings {
+  std::string title = "Knotshot";
+  int width = 720;  // in SDL's window coordinates; the drawable may be larger on high-DPI screens
+  int height = 1280;
+  bool vsync = true;
+  int msaaSamples = 4;  // 0 for none; dropped when the driver cannot provide it
+};
+
+// The SDL window with its OpenGL 3.3 core context, current on the calling thread while the window lives.
+class Window {
+ public:
+  // Opens a window; null, with `error` saying why, when no video driver can give one.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
+  std::string VideoDriver() const;
+  void WindowSize(int& width, int& height) const;
+  void DrawableSize(int& width, int& height) const;
+  void SetVSync(bool on);
+  void Swap();
+  // Hands every pending event to `handler`; false once the user asked to close the window.
+  bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
+  SDL_Window* Native() const { return window_; }
+
+ private:
+  Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A one-shot effect object: once none of the particle systems on it and below it is alive, it
+// deactivates its object, which hands a pooled effect back to its pool.
+class ParticleEffect : public Component {
+ public:
+  void LateUpdate() override;
+};
+
+}  // namespace engine
