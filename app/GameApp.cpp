@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DataDirectory.h"
+#include "app/EngineServices.h"
 #include "app/Profile.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
@@ -55,6 +56,7 @@ int RunGame(const Options& options) {
     }
     if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
   }
+  EngineServices services(engine, {dataDir, window != nullptr, options.mute});
   engine.LoadSceneNow(engine::SceneDefinition{"Empty", {}});
 
   std::signal(SIGINT, OnStopSignal);
@@ -78,6 +80,7 @@ int RunGame(const Options& options) {
   }
 
   engine.Quit();
+  services.Flush();
   return exitCode;
 }
 

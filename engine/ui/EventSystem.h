@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::ui {
 
