@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "engine/render/gl/ShaderProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -95,23 +97,10 @@ struct Vertex {
   float x, y, lx, ly, u, v, r, g, b, a;
 };
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("UI shader does not compile: ") + log);
-  }
-  return shader;
-}
-
 }  // namespace
 
 struct UiRenderer::Gl {
+  std::unique_ptr<gl::ShaderProgram> shader;
   GLuint program = 0, vao = 0, vbo = 0;
   GLint uScreen, uMode, uTex, uUseTex, uCenter, uHalf, uRadius, uBlur, uOutlineColor, uOutlineWidth, uFill,
       uFillAmount, uSdfStep;
@@ -130,16 +119,8 @@ struct UiRenderer::Gl {
   int fbW = 1, fbH = 1;
 
   Gl() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) throw std::runtime_error("UI shader program does not link");
+    shader = std::make_unique<gl::ShaderProgram>("ui", kVertexShader, kFragmentShader);
+    program = shader->Id();
     auto loc = [&](const char* name) { return glGetUniformLocation(program, name); };
     uScreen = loc("uScreen"), uMode = loc("uMode"), uTex = loc("uTex"), uUseTex = loc("uUseTex");
     uCenter = loc("uCenter"), uHalf = loc("uHalf"), uRadius = loc("uRadius"), uBlur = loc("uBlur");
@@ -166,7 +147,7 @@ struct UiRenderer::Gl {
     atlases.clear();
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
+    shader.reset();
   }
 
   GLuint TextureFor(const std::shared_ptr<const engine::Image>& image) {

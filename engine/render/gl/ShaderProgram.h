@@ -19,6 +19,7 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   void Use() const { glUseProgram(program_); }
+  GLuint Id() const { return program_; }
   void Set(const char* name, int v);
   void Set(const char* name, float v);
   void Set(const char* name, Vec2 v);
