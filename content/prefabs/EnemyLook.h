@@ -1,0 +1,20 @@
+#pragma once
+
+#include "content/prefabs/EnemyPrefab.h"
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+
+// How the enemies look: chunky rounded boxes in their kind's colours, with a face on the front (+Z) of
+// the head; the heavy wears a steel helmet, the boss a crown, the skeleton is bone with ribs and a skull.
+// Meshes and materials are shared by every enemy of a kind.
+class EnemyLook {
+ public:
+  // Adds the renderer of body part `part` (an EnemyPrefab::Part) whose collider box is `size`.
+  static engine::MeshRenderer* Dress(engine::GameObject& object, int part, engine::Vec3 size, EnemyKind kind);
+  // The stars circling a stunned enemy's head, as a child of `parent`.
+  static engine::GameObject* BuildStunEffect(engine::Transform& parent, float scale);
+};
+
+}  // namespace game

@@ -1,0 +1,285 @@
+#include "content/prefabs/EnemyPrefab.h"
+
+#include "content/prefabs/EnemyLook.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameLayers.h"
+#include "game/enemies/APRController.h"
+#include "game/enemies/FeetContact.h"
+
+using engine::ConfigurableJoint;
+using engine::GameObject;
+using engine::JointMotion;
+using engine::Quat;
+using engine::Rigidbody;
+using engine::Transform;
+using engine::Vec3;
+
+namespace game {
+
+namespace {
+
+using P = EnemyPrefab;
+
+struct PartSpec {
+  const char* name;
+  const char* tag;
+  int connected;  // part index, -1 for the world
+  Vec3 center;    // relative to the feet, standing, for a grunt
+  Vec3 size;
+  float mass;
+  float lowTwist, highTwist, swing;  // degrees
+};
+
+// Segments as boxes, each joint at the top of its segment (hips and shoulders at the top of the legs
+// and arms). Twist turns about the segment's x axis (right): a leg or arm swings forward with negative
+// twist and a knee bends with positive twist, which is how the step cycle bends them.
+constexpr PartSpec kParts[P::kPartCount] = {
+    {"APR_Root", "Root", -1, {0, 1.0f, 0}, {0.38f, 0.22f, 0.26f}, 4.0f, 0, 0, 0},
+    {"APR_Body", "Body", P::kRoot, {0, 1.37f, 0}, {0.46f, 0.52f, 0.3f}, 4.0f, -30, 30, 20},
+    {"APR_Head", "Head", P::kBody, {0, 1.82f, 0}, {0.38f, 0.36f, 0.36f}, 2.0f, -40, 40, 40},
+    {"APR_UpperRightArm", "HandR", P::kBody, {0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f, -120, 60, 80},
+    {"APR_LowerRightArm",
+     "HandR",
+     P::kUpperRightArm,
+     {0.31f, 1.17f, 0},
+     {0.13f, 0.3f, 0.13f},
+     1.0f,
+     -120,
+     5,
+     20},
+    {"APR_RightHand",
+     "HandR",
+     P::kLowerRightArm,
+     {0.31f, 0.955f, 0},
+     {0.13f, 0.13f, 0.13f},
+     0.5f,
+     -40,
+     40,
+     30},
+    {"APR_UpperLeftArm", "HandL", P::kBody, {-0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f, -120, 60, 80},
+    {"APR_LowerLeftArm",
+     "HandL",
+     P::kUpperLeftArm,
+     {-0.31f, 1.17f, 0},
+     {0.13f, 0.3f, 0.13f},
+     1.0f,
+     -120,
+     5,
+     20},
+    {"APR_LeftHand",
+     "HandL",
+     P::kLowerLeftArm,
+     {-0.31f, 0.955f, 0},
+     {0.13f, 0.13f, 0.13f},
+     0.5f,
+     -40,
+     40,
+     30},
+    {"APR_UpperRightLeg", "FootR", P::kRoot, {0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f, -100, 30, 30},
+    {"APR_LowerRightLeg",
+     "FootR",
+     P::kUpperRightLeg,
+     {0.11f, 0.3f, 0},
+     {0.15f, 0.4f, 0.15f},
+     1.2f,
+     -5,
+     130,
+     10},
+    {"APR_RightFoot",
+     "FootR",
+     P::kLowerRightLeg,
+     {0.11f, 0.05f, 0.04f},
+     {0.17f, 0.1f, 0.28f},
+     1.0f,
+     -30,
+     30,
+     20},
+    {"APR_UpperLeftLeg", "FootL", P::kRoot, {-0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f, -100, 30, 30},
+    {"APR_LowerLeftLeg",
+     "FootL",
+     P::kUpperLeftLeg,
+     {-0.11f, 0.3f, 0},
+     {0.15f, 0.4f, 0.15f},
+     1.2f,
+     -5,
+     130,
+     10},
+    {"APR_LeftFoot",
+     "FootL",
+     P::kLowerLeftLeg,
+     {-0.11f, 0.05f, 0.04f},
+     {0.17f, 0.1f, 0.28f},
+     1.0f,
+     -30,
+     30,
+     20},
+};
+
+// Measured on flat ground with a rope's push (the same impulse on every part): at these masses, four times
+// the proportions above, a push of 30 slides a standing grunt about a metre and leaves it standing, one of
+// 90 sends it ten metres, off any platform. The drives grow with the masses (the controller's default
+// strengths hold the masses above), and a higher angular speed cap lets them reach full strength, so
+// that legs thrown forward by a push stand the figure up again instead of leaving it sitting.
+constexpr float kMassFactor = 4;
+constexpr float kMaxAngularSpeed = 20;
+
+GameObject* Helper(const char* name, Transform& parent, Vec3 localPosition) {
+  GameObject* o = GameObject::Create(name, &parent);
+  o->SetLayer(parent.GetGameObject().Layer());
+  o->GetTransform().SetLocalPosition(localPosition);
+  return o;
+}
+
+void SetDrive(ConfigurableJoint& joint, float spring) {
+  engine::JointDrive drive;
+  drive.positionSpring = spring;
+  joint.SetAngularXDrive(drive);
+  joint.SetAngularYZDrive(drive);
+}
+
+ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartSpec& spec, Rigidbody* connected,
+                             float scale) {
+  auto* joint = part.AddComponent<ConfigurableJoint>();
+  if (spec.connected < 0) {
+    // The root hangs from nothing: free to move and turn, held upright and turned by its drive alone.
+    joint->SetAngularXMotion(JointMotion::Free);
+    joint->SetAngularYMotion(JointMotion::Free);
+    joint->SetAngularZMotion(JointMotion::Free);
+    return joint;
+  }
+  joint->SetConnectedBody(connected);
+  const float top = spec.size.y * scale / 2;
+  // The feet hang from the ankle, above their back half.
+  const bool foot = index == P::kRightFoot || index == P::kLeftFoot;
+  joint->SetAnchor(foot ? Vec3(0, top, -spec.center.z * scale) : Vec3(0, top, 0));
+  joint->SetXMotion(JointMotion::Locked);
+  joint->SetYMotion(JointMotion::Locked);
+  joint->SetZMotion(JointMotion::Locked);
+  joint->SetAngularXMotion(JointMotion::Limited);
+  joint->SetAngularYMotion(JointMotion::Limited);
+  joint->SetAngularZMotion(JointMotion::Limited);
+  joint->SetAngularXLimits(spec.lowTwist, spec.highTwist);
+  joint->SetAngularYLimit(spec.swing);
+  joint->SetAngularZLimit(spec.swing);
+  return joint;
+}
+
+}  // namespace
+
+float EnemyPrefab::Scale(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::Heavy:
+      return 1.2f;
+    case EnemyKind::Skeleton:
+      return 0.95f;
+    case EnemyKind::Boss:
+      return 1.35f;
+    case EnemyKind::Grunt:
+      break;
+  }
+  return 1;
+}
+
+float EnemyPrefab::DefaultMoveSpeed(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::Heavy:
+      return 1.2f;
+    case EnemyKind::Skeleton:
+      return 1.7f;
+    case EnemyKind::Boss:
+      return 1.3f;
+    case EnemyKind::Grunt:
+      break;
+  }
+  return 1.5f;
+}
+
+GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
+  engine::Engine::BuildScope scope(engine::Engine::Current());
+  const EnemyKind kind = options.kind;
+  const float scale = Scale(kind);
+  // Mass grows with volume; the drives grow with the weight they hold up over the longer levers.
+  const float massScale = kMassFactor * scale * scale * scale;
+  const float strengthScale = massScale * scale;
+
+  GameObject* enemy = GameObject::Create("Enemy", parent);
+  enemy->SetTag("Enemy");
+  enemy->GetTransform().SetLocalRotation(Quat::Euler(0, 180, 0));
+
+  GameObject* parts[kPartCount];
+  Rigidbody* bodies[kPartCount];
+  ConfigurableJoint* joints[kPartCount];
+  for (int i = 0; i < kPartCount; ++i) {
+    const PartSpec& spec = kParts[i];
+    GameObject* part = GameObject::Create(spec.name, &enemy->GetTransform());
+    part->SetTag(spec.tag);
+    part->SetLayer(GameLayers::kEnemy);
+    part->GetTransform().SetLocalPosition(spec.center * scale);
+    bodies[i] = part->AddComponent<Rigidbody>();
+    bodies[i]->SetMass(spec.mass * massScale);
+    bodies[i]->SetMaxAngularVelocity(kMaxAngularSpeed);
+    part->AddComponent<engine::BoxCollider>()->SetSize(spec.size * scale);
+    joints[i] = MakeJoint(*part, i, spec, spec.connected < 0 ? nullptr : bodies[spec.connected], scale);
+    EnemyLook::Dress(*part, i, spec.size * scale, kind);
+    parts[i] = part;
+  }
+
+  auto* apr = enemy->AddComponent<APRController>();
+  apr->moveSpeed = options.moveSpeed >= 0 ? options.moveSpeed : DefaultMoveSpeed(kind);
+  apr->balanceStrength *= strengthScale;
+  apr->limbStrength *= strengthScale;
+  apr->coreStrength *= strengthScale;
+  apr->armReachStiffness *= strengthScale;
+  apr->FeetMountForce *= massScale;
+
+  // The scene drives are the standing ones; the torso and the hands keep theirs in every state.
+  SetDrive(*joints[kRoot], apr->balanceStrength);
+  SetDrive(*joints[kBody], apr->coreStrength);
+  for (int i = kHead; i < kPartCount; ++i) SetDrive(*joints[i], apr->limbStrength);
+
+  Transform& root = parts[kRoot]->GetTransform();
+  Helper("LockHelper", root, {});
+  Helper("roothandRB", root, Vec3(0, 0, 0.16f) * scale);
+  Transform& head = parts[kHead]->GetTransform();
+  GameObject* stunHolder = Helper("StunHolder", head, Vec3(0, 0.32f, 0) * scale);
+  EnemyLook::BuildStunEffect(stunHolder->GetTransform(), scale)->SetActive(false);
+  Helper("HeadSwayEnd", head, Vec3(0.05f, -0.01f, 0.02f) * scale);
+  Transform& body = parts[kBody]->GetTransform();
+  GameObject* tie1 = Helper("testChiz1", body, Vec3(0.07f, -0.18f, -0.2f) * scale);
+  GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);
+  Helper("WeaponHolder", parts[kRightHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
+  Helper("WeaponHolder", parts[kLeftHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
+
+  for (int foot : {kRightFoot, kLeftFoot}) {
+    auto* contact = parts[foot]->AddComponent<FeetContact>();
+    contact->APR_Player = apr;
+    contact->_groundLayer = GameLayers::GroundMask();
+  }
+
+  apr->Root = parts[kRoot];
+  apr->Body = parts[kBody];
+  apr->Head = parts[kHead];
+  apr->UpperRightArm = parts[kUpperRightArm];
+  apr->LowerRightArm = parts[kLowerRightArm];
+  apr->UpperLeftArm = parts[kUpperLeftArm];
+  apr->LowerLeftArm = parts[kLowerLeftArm];
+  apr->UpperRightLeg = parts[kUpperRightLeg];
+  apr->LowerRightLeg = parts[kLowerRightLeg];
+  apr->UpperLeftLeg = parts[kUpperLeftLeg];
+  apr->LowerLeftLeg = parts[kLowerLeftLeg];
+  apr->RightFoot = parts[kRightFoot];
+  apr->LeftFoot = parts[kLeftFoot];
+  apr->RightHand = bodies[kRightHand];
+  apr->LeftHand = bodies[kLeftHand];
+  apr->testChiz1 = tie1;
+  apr->testChiz2 = tie2;
+  return enemy;
+}
+
+engine::Prefab EnemyPrefab::Template(EnemyOptions options) {
+  return [options] { return Build(options); };
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+// The enemy kinds as they look and move; each has its own colours and proportions.
+enum class EnemyKind { Grunt, Heavy, Skeleton, Boss };
+
+struct EnemyOptions {
+  EnemyKind kind = EnemyKind::Grunt;
+  // Walking speed in units per second; negative picks the kind's own.
+  float moveSpeed = -1;
+};
+
+// Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15
+// children the active ragdoll's parts, each with a rigid body, a box collider, a configurable joint and
+// a renderer. The figure stands with its feet at the object's position and faces −Z, the side the player
+// comes from: the root's balance drive keeps the facing it had when its joint was made, and turning
+// towards a target assumes that facing, so move the object after building it but do not turn it.
+//
+// Helper children: the root's first child "LockHelper" (aimed at the target) and second child
+// "roothandRB" (the hands' anchor after a root hit; it has no rigid body of its own and rides on the
+// root's); the head's first child "StunHolder" whose child "StunEffect" is inactive, and its second child
+// "HeadSwayEnd" (where the idle sway leans the head); the body's children "testChiz1" and "testChiz2"
+// (where a dead enemy's hands are tied, behind its back); each hand's first child "WeaponHolder", empty.
+class EnemyPrefab {
+ public:
+  // Entries of the rigid-body list: the order of the enemy object's first 15 children.
+  enum Part {
+    kRoot,
+    kBody,
+    kHead,
+    kUpperRightArm,
+    kLowerRightArm,
+    kRightHand,
+    kUpperLeftArm,
+    kLowerLeftArm,
+    kLeftHand,
+    kUpperRightLeg,
+    kLowerRightLeg,
+    kRightFoot,
+    kUpperLeftLeg,
+    kLowerLeftLeg,
+    kLeftFoot,
+    kPartCount
+  };
+
+  // Builds an enemy into the scene being made, under `parent`.
+  static engine::GameObject* Build(const EnemyOptions& options = {}, engine::Transform* parent = nullptr);
+  // The builder as a template object, for Instantiate and pools.
+  static engine::Prefab Template(EnemyOptions options = {});
+  // Size of a kind relative to the grunt.
+  static float Scale(EnemyKind kind);
+  static float DefaultMoveSpeed(EnemyKind kind);
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace game {
+
+// The game's physics layers, named in one place. "Water" is one of the engine's built-in layers.
+class GameLayers {
+ public:
+  static constexpr int kWater = 4;
+  static constexpr int kGround = 8;
+  static constexpr int kShopStage = 9;
+  static constexpr int kFinishEffect = 10;
+  static constexpr int kEnemy = 11;
+  static constexpr int kPlayer = 12;
+
+  // Names the layers above; calling it again changes nothing.
+  static void Name();
+  static int GroundMask() { return 1 << kGround; }
+};
+
+}  // namespace game

@@ -1,0 +1,383 @@
+#include "game/enemies/APRController.h"
+
+#include <limits>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/tween/ObjectTweens.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+
+using engine::ConfigurableJoint;
+using engine::GameObject;
+using engine::JointDrive;
+using engine::Quat;
+using engine::Rigidbody;
+using engine::Time;
+using engine::Vec3;
+
+namespace game {
+
+namespace {
+
+constexpr int kPartCount = 13;
+constexpr int kBodyCount = 15;
+
+// Joint indices of the part list.
+enum Joint {
+  kRootJoint,
+  kBodyJoint,
+  kHeadJoint,
+  kUpperRightArmJoint,
+  kLowerRightArmJoint,
+  kUpperLeftArmJoint,
+  kLowerLeftArmJoint,
+  kUpperRightLegJoint,
+  kLowerRightLegJoint,
+  kUpperLeftLegJoint,
+  kLowerLeftLegJoint,
+  kRightFootJoint,
+  kLeftFootJoint,
+};
+
+JointDrive Preset(float spring) {
+  JointDrive drive{};
+  drive.positionSpring = spring;
+  drive.positionDamper = 0;
+  drive.maximumForce = std::numeric_limits<float>::infinity();
+  return drive;
+}
+
+GameObject* ChildObject(GameObject* parent, int index) {
+  if (!parent) return nullptr;
+  engine::Transform* child = parent->GetTransform().GetChild(index);
+  return child ? &child->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+void APRController::Awake() {
+  PlayerSetup();
+}
+
+void APRController::PlayerSetup() {
+  MoveOnBackup = false;
+  inStress = false;
+
+  BalanceOn = Preset(balanceStrength);
+  PoseOn = Preset(limbStrength);
+  CoreStiffness = Preset(coreStrength);
+  ReachStiffness = Preset(armReachStiffness);
+  DriveOff = Preset(25);
+
+  APR_Parts = {Root,         Body,         Head,          UpperRightArm, LowerRightArm,
+               UpperLeftArm, LowerLeftArm, UpperRightLeg, LowerRightLeg, UpperLeftLeg,
+               LowerLeftLeg, RightFoot,    LeftFoot};
+  LockHelper = ChildObject(Root.Get(), 0);
+
+  partJoints.assign(kPartCount, nullptr);
+  for (int k = 0; k < kPartCount; ++k)
+    if (GameObject* part = APR_Parts[k].Get()) partJoints[k] = part->GetComponent<ConfigurableJoint>();
+
+  GameObject& self = GetGameObject();
+  rb.assign(kBodyCount, nullptr);
+  for (int k = 0; k < kBodyCount; ++k)
+    if (GameObject* child = ChildObject(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
+
+  Quat* const targets[] = {&BodyTarget,          &HeadTarget,          &UpperRightArmTarget,
+                           &LowerRightArmTarget, &UpperLeftArmTarget,  &LowerLeftArmTarget,
+                           &UpperRightLegTarget, &LowerRightLegTarget, &UpperLeftLegTarget,
+                           &LowerLeftLegTarget};
+  for (int k = kBodyJoint; k <= kLowerLeftLegJoint; ++k)
+    if (ConfigurableJoint* joint = JointAt(k)) *targets[k - kBodyJoint] = joint->TargetRotation();
+
+  CHIZ = ChildObject(&self, 0);
+  roothandRB = ChildObject(Root.Get(), 1);
+}
+
+void APRController::Start() {
+  StunEffect = ChildObject(ChildObject(Head.Get(), 0), 0);
+  StartRoutine(delayIdleAnim());
+}
+
+void APRController::Update() {
+  if (dead) return;
+  MoveForwardBackward();
+  ResetWalkCycle();
+  GroundCheck();
+  if (lockOnBool) LockOnPlayer();
+}
+
+void APRController::FixedUpdate() {
+  Walking();
+  ResetPlayerPose();
+}
+
+ConfigurableJoint* APRController::JointAt(int index) const {
+  return index < static_cast<int>(partJoints.size()) ? partJoints[index].Get() : nullptr;
+}
+
+void APRController::SetDrive(int index, const JointDrive& drive) const {
+  if (ConfigurableJoint* joint = JointAt(index)) {
+    joint->SetAngularXDrive(drive);
+    joint->SetAngularYZDrive(drive);
+  }
+}
+
+void APRController::SetTarget(int index, Quat target) const {
+  if (ConfigurableJoint* joint = JointAt(index)) joint->SetTargetRotation(target);
+}
+
+void APRController::Bend(int index, float amount) const {
+  if (ConfigurableJoint* joint = JointAt(index)) {
+    Quat q = joint->TargetRotation();
+    q.x += amount;
+    joint->SetTargetRotation(q);
+  }
+}
+
+void APRController::Press(int entry, float stepLength) const {
+  if (Rigidbody* body = rb[entry].Get())
+    body->AddForce(Vec3::Down() * (FeetMountForce * stepLength), engine::ForceMode::Impulse);
+}
+
+void APRController::GroundCheck() {
+  GameObject* root = Root.Get();
+  if (!root) return;
+  const engine::Transform& t = root->GetTransform();
+  const int ground = engine::Layers::GetMask({"Ground"});
+  const bool hit = engine::Physics::Raycast(t.Position(), -t.Up(), balanceHeight, ground);
+  if (hit && !inAir && !isJumping && !reachRightAxisUsed && !reachLeftAxisUsed) {
+    Rigidbody* body = rb[0].Get();
+    if (!balanced && body && body->Velocity().Magnitude() < 1 && autoGetUpWhenPossible) balanced = true;
+  } else if (!hit) {
+    balanced = false;
+  }
+  if (balanced && isRagdoll)
+    DeactivateRagdoll();
+  else if (!balanced && !isRagdoll)
+    ActivateRagdoll();
+}
+
+void APRController::ActivateRagdoll() {
+  isRagdoll = true;
+  balanced = false;
+  SetDrive(kRootJoint, DriveOff);
+  SetDrive(kHeadJoint, DriveOff);
+  if (!reachRightAxisUsed) {
+    SetDrive(kUpperRightArmJoint, DriveOff);
+    SetDrive(kLowerRightArmJoint, DriveOff);
+  }
+  if (!reachLeftAxisUsed) {
+    SetDrive(kUpperLeftArmJoint, DriveOff);
+    SetDrive(kLowerLeftArmJoint, DriveOff);
+  }
+  for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, DriveOff);
+}
+
+void APRController::DeactivateRagdoll() {
+  isRagdoll = false;
+  balanced = true;
+  SetDrive(kRootJoint, BalanceOn);
+  SetDrive(kHeadJoint, PoseOn);
+  if (!reachRightAxisUsed) {
+    SetDrive(kUpperRightArmJoint, PoseOn);
+    SetDrive(kLowerRightArmJoint, PoseOn);
+  }
+  if (!reachLeftAxisUsed) {
+    SetDrive(kUpperLeftArmJoint, PoseOn);
+    SetDrive(kLowerLeftArmJoint, PoseOn);
+  }
+  for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, PoseOn);
+  ResetPose = true;
+}
+
+void APRController::ResetPlayerPose() {
+  if (!ResetPose || jumping) return;
+  SetTarget(kBodyJoint, BodyTarget);
+  SetTarget(kUpperRightArmJoint, UpperRightArmTarget);
+  SetTarget(kLowerRightArmJoint, LowerRightArmTarget);
+  SetTarget(kUpperLeftArmJoint, UpperLeftArmTarget);
+  SetTarget(kLowerLeftArmJoint, LowerLeftArmTarget);
+  ResetPose = false;
+}
+
+void APRController::PlayerLanded() {
+  if (inAir && !isJumping && !jumping) {
+    inAir = false;
+    ResetPose = true;
+  }
+}
+
+void APRController::PlayerGetUpJumping() {
+  if (!jumpAxisUsed) {
+    if (!balanced)
+      DeactivateRagdoll();
+    else if (!inAir)
+      jumping = true;
+  }
+  jumpAxisUsed = true;
+  if (jumping) {
+    isJumping = true;
+    if (Rigidbody* body = rb[0].Get()) {
+      const Vec3 v = body->Velocity();
+      const Vec3 up = body->GetTransform().Up() * jumpForce;
+      body->SetVelocity({v.x, up.y, v.z});
+    }
+  }
+  if (isJumping) {
+    timer += Time::FixedDeltaTime();
+    if (timer > 0.2f) {
+      timer = 0;
+      jumping = false;
+      isJumping = false;
+      inAir = true;
+    }
+  }
+}
+
+void APRController::DecreaseMovementSpeed() {
+  StepDuration += 0.05f;
+  StepHeight -= 0.01f;
+}
+
+void APRController::BarrelImpact() {
+  if (dead) return;
+  ActivateRagdoll();
+  dead = true;
+}
+
+void APRController::MoveForwardBackward() {
+  if (MoveOn) {
+    if (Rigidbody* body = rb[0].Get()) {
+      const Vec3 forward = body->GetTransform().Forward() * moveSpeed;
+      body->SetVelocity({forward.x, body->Velocity().y, forward.z});
+    }
+    if (!WalkForward && !moveAxisUsed) {
+      WalkForward = true;
+      WalkBackward = false;
+      isKeyDown = true;
+      moveAxisUsed = true;
+      if (isRagdoll)
+        for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, PoseOn);
+    }
+  } else {
+    WalkForward = false;
+    isKeyDown = false;
+    moveAxisUsed = false;
+  }
+}
+
+void APRController::ResetWalkCycle() {
+  if (WalkForward || WalkBackward) return;
+  Step_R_timer = 0;
+  Step_L_timer = 0;
+  StepRight = false;
+  StepLeft = false;
+  Alert_Leg_Right = false;
+  Alert_Leg_Left = false;
+}
+
+void APRController::LockOnPlayer() {
+  GameObject* helper = LockHelper.Get();
+  GameObject* target = PLAYER.Get();
+  ConfigurableJoint* rootJoint = JointAt(kRootJoint);
+  if (!helper || !target || !rootJoint) return;
+  helper->GetTransform().LookAt(target->GetTransform().Position());
+  const Vec3 v = helper->GetTransform().Forward() * -1.0f;
+  const Quat wanted = Quat::LookRotation({v.x, 0, v.z});
+  rootJoint->SetTargetRotation(
+      Quat::Slerp(rootJoint->TargetRotation(), wanted.Inverse(), Time::DeltaTime() * turnSpeed));
+}
+
+void APRController::Walking() {
+  if (inAir) return;
+  const float step = Time::DeltaTime();
+
+  if (WalkForward) {
+    GameObject* right = APR_Parts[kRightFootJoint].Get();
+    GameObject* left = APR_Parts[kLeftFootJoint].Get();
+    if (right && left) {
+      const float rightZ = right->GetTransform().Position().z;
+      const float leftZ = left->GetTransform().Position().z;
+      if (rightZ < leftZ && !StepLeft && !Alert_Leg_Right) {
+        StepRight = true;
+        Alert_Leg_Right = true;
+        Alert_Leg_Left = true;
+      }
+      if (rightZ > leftZ && !StepRight && !Alert_Leg_Left) {
+        StepLeft = true;
+        Alert_Leg_Right = true;
+        Alert_Leg_Left = true;
+      }
+    }
+  }
+  const bool walking = WalkForward || WalkBackward;
+
+  if (StepRight) {
+    Step_R_timer += step;
+    Press(12, step);
+    Bend(kUpperRightLegJoint, StepHeight * 0.09f);
+    Bend(kLowerRightLegJoint, 2 * (StepHeight * -0.09f));
+    Bend(kUpperLeftLegJoint, StepHeight * -0.12f * 0.5f);
+    if (Step_R_timer > StepDuration) {
+      Step_R_timer = 0;
+      StepRight = false;
+      if (walking) StepLeft = true;
+    }
+  } else {
+    if (ConfigurableJoint* j = JointAt(kUpperRightLegJoint))
+      j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), UpperRightLegTarget, step * 8));
+    if (ConfigurableJoint* j = JointAt(kLowerRightLegJoint))
+      j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), LowerRightLegTarget, step * 17));
+    if (JointAt(kRightFootJoint)) Press(11, step);
+    if (JointAt(kLeftFootJoint)) Press(12, step);
+  }
+
+  if (StepLeft) {
+    Step_L_timer += step;
+    Press(12, step);
+    Bend(kUpperLeftLegJoint, StepHeight * 0.09f);
+    Bend(kLowerLeftLegJoint, 2 * (StepHeight * -0.09f));
+    Bend(kUpperRightLegJoint, StepHeight * -0.12f * 0.5f);
+    if (Step_L_timer > StepDuration) {
+      Step_L_timer = 0;
+      StepLeft = false;
+      if (walking) StepRight = true;
+    }
+  } else {
+    if (ConfigurableJoint* j = JointAt(kUpperLeftLegJoint))
+      j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), UpperLeftLegTarget, step * 7));
+    if (ConfigurableJoint* j = JointAt(kLowerLeftLegJoint))
+      j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), LowerLeftLegTarget, step * 18));
+    if (JointAt(kRightFootJoint)) Press(11, step);
+    if (JointAt(kLeftFootJoint)) Press(12, step);
+  }
+}
+
+void APRController::InitMove(GameObject* target) {
+  engine::Tweens::Kill(kIdleSwayId);
+  PLAYER = target;
+  MoveOn = true;
+}
+
+void APRController::InitLockOn(GameObject* target) {
+  PLAYER = target;
+  lockOnBool = true;
+}
+
+engine::Routine APRController::delayIdleAnim() {
+  co_await engine::WaitForSeconds(1);
+  Rigidbody* head = rb[2].Get();
+  GameObject* end = ChildObject(Head.Get(), 1);
+  if (!head || !end) co_return;
+  engine::Handle<Rigidbody> body = head;
+  engine::Tweens::ToOn(
+      *head, [body] { return body->Position(); }, [body](Vec3 p) { body->MovePosition(p); },
+      end->GetTransform().Position(), 1)
+      ->SetEase(engine::Ease::Linear)
+      ->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo)
+      ->SetId(kIdleSwayId);
+}
+
+}  // namespace game
