@@ -6,6 +6,7 @@
 
 #include "app/DataDirectory.h"
 #include "app/EngineServices.h"
+#include "app/GameStartup.h"
 #include "app/Profile.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
@@ -57,7 +58,12 @@ int RunGame(const Options& options) {
     if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
   }
   EngineServices services(engine, {dataDir, window != nullptr, options.mute});
-  engine.LoadSceneNow(engine::SceneDefinition{"Empty", {}});
+  GameStartupOptions startup;
+  startup.dataDirectory = dataDir;
+  if (std::string error = StartGame(engine, startup); !error.empty()) {
+    std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    return 1;
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

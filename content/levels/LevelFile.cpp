@@ -1,0 +1,179 @@
+#include "content/levels/LevelFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long long kMaxWholeNumber = 100000;
+
+// Reads one JSON value, knowing the path of fields that led to it.
+class Reader {
+ public:
+  Reader(const std::string& file, const json& value, std::string path)
+      : file_(file), value_(value), path_(std::move(path)) {}
+
+  [[noreturn]] void Fail(const std::string& reason) const {
+    throw LevelFileError(file_ + ": " + (path_.empty() ? "(top level)" : path_) + ": " + reason);
+  }
+
+  Reader Field(const std::string& name) const {
+    if (!value_.contains(name)) Reader(file_, value_, Join(name)).Fail("missing");
+    return {file_, value_.at(name), Join(name)};
+  }
+  bool Has(const std::string& name) const { return value_.contains(name); }
+
+  void ObjectWith(std::initializer_list<const char*> known) const {
+    if (!value_.is_object()) Fail("expected an object");
+    for (auto it = value_.begin(); it != value_.end(); ++it)
+      if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
+        Reader(file_, it.value(), Join(it.key())).Fail("unknown field");
+  }
+
+  int Int(int min) const {
+    if (!value_.is_number_integer()) Fail("expected a whole number");
+    const auto v = value_.get<long long>();
+    if (v < min || v > kMaxWholeNumber)
+      Fail("must be from " + std::to_string(min) + " to " + std::to_string(kMaxWholeNumber) + ", got " +
+           std::to_string(v));
+    return static_cast<int>(v);
+  }
+
+  engine::Vec3 Vec3(bool positive = false) const {
+    if (!value_.is_array() || value_.size() != 3) Fail("expected 3 numbers [x, y, z]");
+    float c[3];
+    for (size_t i = 0; i < 3; ++i) {
+      if (!value_[i].is_number()) Fail("expected 3 numbers [x, y, z]");
+      c[i] = value_[i].get<float>();
+      if (positive && !(c[i] > 0)) Fail("every size must be above 0");
+    }
+    return {c[0], c[1], c[2]};
+  }
+
+  engine::Color Color() const {
+    static const std::regex hex("#[0-9a-fA-F]{6}");
+    if (!value_.is_string() || !std::regex_match(value_.get<std::string>(), hex))
+      Fail("expected a colour \"#rrggbb\"");
+    return engine::Color::FromHex(
+        static_cast<uint32_t>(std::stoul(value_.get<std::string>().substr(1), nullptr, 16)));
+  }
+
+  LevelBox Box() const {
+    ObjectWith({"position", "size", "rotation", "color"});
+    LevelBox box;
+    box.position = Field("position").Vec3();
+    box.size = Field("size").Vec3(true);
+    if (Has("rotation")) box.rotation = Field("rotation").Vec3();
+    if (Has("color")) box.color = Field("color").Color();
+    return box;
+  }
+
+  std::vector<Reader> Items(size_t minimum) const {
+    if (!value_.is_array()) Fail("expected a list");
+    if (value_.size() < minimum) Fail("needs at least " + std::to_string(minimum) + " entries");
+    std::vector<Reader> items;
+    for (size_t i = 0; i < value_.size(); ++i)
+      items.emplace_back(file_, value_[i], path_ + "[" + std::to_string(i) + "]");
+    return items;
+  }
+
+  std::vector<LevelBox> Boxes() const {
+    std::vector<LevelBox> boxes;
+    for (const Reader& item : Items(0)) boxes.push_back(item.Box());
+    return boxes;
+  }
+
+ private:
+  std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+
+  const std::string& file_;
+  const json& value_;
+  std::string path_;
+};
+
+}  // namespace
+
+LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw LevelFileError(fileName + ": (file): not valid JSON: " + e.what());
+  }
+  Reader top(fileName, document, "");
+  top.ObjectWith({"format", "level", "camera", "environment", "route"});
+  const int format = top.Field("format").Int(1);
+  if (format != kFormatVersion)
+    top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
+                             std::to_string(format));
+
+  LevelData level;
+  level.file = fileName;
+  level.level = top.Field("level").Int(1);
+
+  Reader camera = top.Field("camera");
+  camera.ObjectWith({"position", "rotation"});
+  level.camera.position = camera.Field("position").Vec3();
+  level.camera.rotation = camera.Field("rotation").Vec3();
+
+  Reader environment = top.Field("environment");
+  environment.ObjectWith({"platforms", "walls", "water", "killZone"});
+  level.platforms = environment.Field("platforms").Boxes();
+  if (environment.Has("walls")) level.walls = environment.Field("walls").Boxes();
+  if (environment.Has("water")) level.water = environment.Field("water").Boxes();
+  if (environment.Has("killZone")) level.killZone = environment.Field("killZone").Box();
+
+  for (const Reader& point : top.Field("route").Items(2)) level.route.push_back(point.Vec3());
+  return level;
+}
+
+LevelData LevelFile::Load(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LevelFileError(name + ": (file): cannot be read (" + path.string() + ")");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw LevelFileError(name + ": (file): reading failed (" + path.string() + ")");
+  return Parse(text.str(), name);
+}
+
+std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& directory) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(directory, ec)) return {};
+  static const std::regex pattern("level_([0-9]+)\\.json");
+  std::map<int, fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (!std::regex_match(name, m, pattern)) continue;
+    const int number = std::stoi(m[1].str());
+    if (!files.emplace(number, entry.path()).second)
+      throw LevelFileError(name + ": (file): level " + std::to_string(number) + " has two files (" +
+                           files[number].filename().string() + " too)");
+  }
+  std::vector<LevelData> levels;
+  for (const auto& [number, path] : files) {
+    const std::string name = path.filename().string();
+    if (number != static_cast<int>(levels.size()) + 1)
+      throw LevelFileError(name + ": (file): levels must be numbered 1, 2, ... without a gap; level " +
+                           std::to_string(levels.size() + 1) + " is missing");
+    LevelData level = Load(path);
+    if (level.level != number)
+      throw LevelFileError(name + ": level: the file of level " + std::to_string(number) + " says level " +
+                           std::to_string(level.level));
+    levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+}  // namespace game

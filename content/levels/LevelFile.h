@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector.h"
+
+namespace game {
+
+// A box of the level's environment: a platform, a wall, a water surface or the kill zone.
+struct LevelBox {
+  engine::Vec3 position;
+  engine::Vec3 size{1, 1, 1};
+  engine::Vec3 rotation;  // Euler degrees
+  engine::Color color = engine::Color::White();
+};
+
+// What one level file holds.
+struct LevelData {
+  std::string file;  // the file name, for messages
+  int level = 0;
+  struct {
+    engine::Vec3 position;
+    engine::Vec3 rotation;
+  } camera;
+  std::vector<LevelBox> platforms;
+  std::vector<LevelBox> walls;
+  std::vector<LevelBox> water;
+  std::optional<LevelBox> killZone;
+  std::vector<engine::Vec3> route;
+};
+
+// A level file that cannot be used; the message names the file, the field and the reason.
+class LevelFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The level file format (JSON, versioned) and its loader. A file is checked whole before anything is
+// made from it: a bad file is refused, never half-loaded.
+//
+//   { "format": 1, "level": 3,
+//     "camera": { "position": [x, y, z], "rotation": [x, y, z] },
+//     "environment": { "platforms": [box...], "walls": [box...], "water": [box...], "killZone": box },
+//     "route": [[x, y, z], ...] }
+//   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
+//
+// "rotation" and "color" of a box are optional, as are "walls", "water" and "killZone"; a route has at
+// least two waypoints. Fields the format does not know are refused, so that a typo does not pass.
+class LevelFile {
+ public:
+  static constexpr int kFormatVersion = 1;
+
+  static LevelData Parse(std::string_view text, const std::string& fileName);
+  static LevelData Load(const std::filesystem::path& path);
+  // Every "level_NN.json" of a directory, by number. The numbers must run 1, 2, ... N without a gap and
+  // each file must state its own number. A missing directory holds no levels.
+  static std::vector<LevelData> LoadDirectory(const std::filesystem::path& directory);
+};
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/tween/Ease.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class PlayerMovement;
+class RopeGun;
+
+// Runs one level from its scene load to the win or the loss: waits for the scene to settle, sets up the
+// start screen, starts play on the play button, ends play with the win or the lose panel and hands over
+// to the level change. Sits on the root of the level's canvas.
+class UiManager : public engine::Component {
+ public:
+  using ObjectRef = engine::Handle<engine::GameObject>;
+
+  static UiManager* instance;
+
+  // Indices of UiPanel.
+  enum Panel {
+    kFirstPanel = 0,
+    kWinPanel = 1,
+    kLosePanel = 2,
+    kInPlayPanel = 3,
+    kShopPanel = 4,
+    kStartOverlay = 5,
+    kInputBlocker = 6,
+    kPausePanel = 7,
+    kGiftPanel = 8,
+    kOtherPanel = 9,
+    kPanelCount = 10,
+  };
+  // The canvas root's child that holds the new-gun offer on levels with one.
+  static constexpr int kNewGunPanelChild = 7;
+
+  std::vector<engine::ui::SpritePtr> PowerSprite;
+  engine::ui::SpritePtr LevelHolderPranceSprite;
+  std::vector<engine::ui::SpritePtr> PranceSprite;
+  ObjectRef FinishPrt;
+  std::vector<engine::Color> toggleColor;
+  std::vector<ObjectRef> UiPanel;
+  std::vector<engine::Handle<engine::ui::Button>> _startPanelBtns;
+  std::vector<engine::Handle<engine::ui::Button>> _gamePlayBtns;
+  engine::Handle<engine::ui::Button> _normalCoinBtn;
+  ObjectRef RandomItemPanel;
+  std::vector<engine::Handle<engine::ui::Button>> _takeNewGunBtns;
+  engine::Handle<engine::ui::Image> soundUI, vibrateUI;
+  engine::Handle<engine::ui::Image> handUI;
+  engine::Handle<engine::ui::Image> LevelHolderUI;
+  engine::Handle<engine::ui::Image> LosePranceUI;
+  ObjectRef logoUI;
+  engine::Handle<engine::ui::Text> CoinUITxt;
+  std::vector<engine::Handle<engine::ui::Text>> LevelTxt;
+  ObjectRef _powerEnable;
+  ObjectRef shopBtn;
+  ObjectRef Items;
+  ObjectRef playBtn;
+  ObjectRef NewGunUiPanel;
+  ObjectRef ShopHint, UpgradeHint;
+  bool Take5xCoin = false;
+  // The active player's route walker and rope gun, handed over by the inventory.
+  engine::Handle<PlayerMovement> playerMovement;
+  engine::Handle<RopeGun> _ropeGun;
+  int32_t coin = 0;
+  bool FinishGame = false;
+  bool SettingOn = false;
+  int32_t Level = 1;
+  ObjectRef CoinParent, TargetPos;
+  float _spawnDelay = 0, _scaleSpeed = 0, _moveSpeed = 0;
+  std::vector<ObjectRef> coins;
+  bool CoinCollecting = false;
+  int32_t coinLen = 0;
+  engine::Handle<engine::ui::Canvas> _canvas;
+  ObjectRef canvas;
+  engine::Handle<engine::Camera> ShopCamera, MainCamera, PrtCamera;
+  bool InitComplete = false;
+  bool hasDemo = false;
+
+  void Awake() override;
+  void Start() override;
+
+  void Init();
+  void EnableIt() { Init(); }
+  void CheckDemo();
+  void CheckProfile();
+  void CheckCoinShop();
+
+  void OnPlayBtn();
+  void UiTweenComplete();
+  void OnShopClick();
+  void LevelFinish(int id);
+  void ShowFinishPanel();
+  void OnFinishBtnClick(bool next);
+  void OnFinishAdFinish(bool next);
+  void OnRestartBtnClick();
+  void FadeBackToMenu(int c);
+
+  void CheckCartChance();
+  void DelayRndItemPanel();
+  void ToggleShopCam(bool on);
+  void BlockUiPanel(bool status);
+  bool BlockPanelStatus() const;
+  float GetCameraY() const;
+  std::string GetLevelFormat() const { return LevelFormat(Level); }
+
+  // The analytics name of level n: "level007", "level042", "level123".
+  static std::string LevelFormat(int n);
+  // The index into PranceSprite of the lose panel's picture on level n.
+  static int LosePictureIndex(int n);
+  // The progress text of level n: n over the end of its group of four ("5/8").
+  static std::string ProgressText(int n);
+
+ private:
+  engine::Routine LevelStart();
+  engine::Routine delayForceOffUI();
+  engine::Routine CheckCartChanceDelay();
+  engine::Routine DelayNoThanks();
+  engine::Routine delayNormalCoinButton();
+  void ApplyStoredSwitches();
+  void SetPanelActive(int index, bool active);
+  void PopIn(engine::GameObject& panel, engine::Ease ease);
+  static void Pulse(engine::GameObject& object, float scale, float duration, engine::Ease ease);
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "game/services/KX_AppConfigInit.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/AnalyticsSink.h"
+#include "engine/services/AppServices.h"
+
+namespace game {
+
+KX_AppConfigInit* KX_AppConfigInit::instance = nullptr;
+
+void KX_AppConfigInit::Awake() {
+  if (instance && instance != this) {
+    engine::Destroy(&GetGameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(&GetGameObject());
+}
+
+void KX_AppConfigInit::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void KX_AppConfigInit::Start() {
+  // On success the services module makes its default app instance itself; a failure only costs the log
+  // line, the game goes on.
+  if (auto* services = engine::Engine::Current().GetModule<engine::AppServices>()) {
+    services->CheckAndFixDependenciesAsync([](const engine::DependencyResult& result) {
+      if (result.status == engine::DependencyStatus::Available) return;
+      std::fprintf(stderr, "knotshot: could not resolve all app-services dependencies: %s (%s)\n",
+                   engine::ToString(result.status), result.detail.c_str());
+    });
+  }
+  // A phone asks for tracking consent first and starts analytics on any answer; the desktop has no such
+  // prompt (TrackingAuthorization::Applicable), so analytics starts at once.
+  InitializeAnalytics();
+}
+
+void KX_AppConfigInit::InitializeAnalytics() {
+  engine::Engine& engine = engine::Engine::Current();
+  if (engine.GetModule<engine::AnalyticsSink>() || dataDirectory.empty()) return;
+  engine.AddModule<engine::AnalyticsSink>(engine::AnalyticsSink::FileIn(dataDirectory));
+}
+
+}  // namespace game
