@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/art/GunStyles.h"
 #include "content/art/Painter.h"
 #include "engine/ui/Font.h"
 
@@ -47,39 +48,12 @@ void Gloss(Painter& p, const Shape& s, float fraction = 0.45f) {
 
 // --- guns -------------------------------------------------------------------------------------------
 
-enum class Muzzle { Hook, Bell, Claw, Arrow };
-enum class Magazine { None, Box, Drum };
-
-struct GunStyle {
-  uint32_t body, accent, metal;
-  float bodyLength, bodyHeight, barrelLength, barrelRadius;
-  int stock;  // 0 none, 1 short, 2 long
-  Magazine magazine;
-  int scope;  // 0 none, 1 small, 2 large
-  bool twinBarrel, spool, coils;
-  Muzzle muzzle;
-};
-
-// Each gun differs in colour and in outline: barrel, stock, magazine, scope and muzzle.
-const GunStyle kGuns[Sprites::kGunCount] = {
-    {0x3d8bff, 0xffd23f, 0x9aa7b8, 70, 36, 34, 9, 0, Magazine::None, 0, false, false, false, Muzzle::Hook},
-    {0xff8a2b, 0x5a3a22, 0xb7bfc9, 86, 38, 50, 8, 1, Magazine::None, 0, true, false, false, Muzzle::Hook},
-    {0x46c35a, 0x2e6b3a, 0x9aa7b8, 90, 34, 70, 7, 1, Magazine::Box, 1, false, false, false, Muzzle::Hook},
-    {0xf0453c, 0x3b3f4d, 0xc4ccd6, 92, 40, 52, 9, 0, Magazine::Drum, 0, false, false, false, Muzzle::Bell},
-    {0x9b5cff, 0xff62c8, 0xc9d0da, 84, 44, 40, 15, 0, Magazine::None, 0, false, false, false, Muzzle::Bell},
-    {0x22c1b5, 0xff4f6d, 0xb7bfc9, 88, 38, 56, 8, 1, Magazine::None, 0, false, true, false, Muzzle::Hook},
-    {0xb77a3e, 0xf2c14e, 0x8d99a8, 96, 34, 74, 7, 2, Magazine::Box, 1, false, false, false, Muzzle::Hook},
-    {0xff6fae, 0xfff07a, 0xc4ccd6, 84, 38, 48, 9, 0, Magazine::Box, 0, false, false, false, Muzzle::Claw},
-    {0x6b7386, 0xffc928, 0x4a5060, 108, 50, 34, 14, 1, Magazine::Drum, 0, false, false, false, Muzzle::Bell},
-    {0x34407a, 0x8fd3ff, 0x9aa7b8, 96, 32, 88, 6, 2, Magazine::Box, 2, false, false, false, Muzzle::Hook},
-    {0x34d4ff, 0xffffff, 0x6f7a8c, 90, 40, 58, 9, 0, Magazine::None, 0, false, false, true, Muzzle::Claw},
-    {0xf5c030, 0xfff3b0, 0xd9a520, 92, 40, 56, 9, 1, Magazine::Box, 1, false, false, false, Muzzle::Claw},
-    {0x2fa37a, 0xf4e3b1, 0x8d99a8, 90, 30, 84, 5, 1, Magazine::None, 0, false, true, false, Muzzle::Arrow},
-    {0xc41e3a, 0xffd23f, 0xe6b93a, 98, 42, 60, 9, 2, Magazine::Drum, 2, false, false, false, Muzzle::Claw},
-};
+using Muzzle = GunStyle::Muzzle;
+using Magazine = GunStyle::Magazine;
+static_assert(kGunStyles.size() == Sprites::kGunCount);
 
 SpritePtr DrawGun(int id) {
-  const GunStyle& g = kGuns[id];
+  const GunStyle& g = kGunStyles[static_cast<size_t>(id)];
   auto image = std::make_shared<Image>(256, 160);
   Painter p(*image);
   Color body = Color::FromHex(g.body), accent = Color::FromHex(g.accent), metal = Color::FromHex(g.metal);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class PlayerManager;
+
+// The fourteen player objects, one per gun id: the same chunky hero holding that gun's model, with the
+// route walker on the player object and the rope gun on its first child. The gun's child layout is what
+// the rope gun reads: child 0 the recoil part (the visible gun), whose child 0's child 0 is the muzzle.
+class PlayerRigs {
+ public:
+  static constexpr int kCount = 14;
+  // Height of the gun above the player's feet, and how far the camera sits behind and above.
+  static constexpr float kGunHeight = 1.42f;
+  static constexpr engine::Vec3 kCameraOffset{1.0f, 4.4f, -6.2f};
+
+  struct Links {
+    engine::GameObject* wayPointParent = nullptr;
+    engine::GameObject* enemyParent = nullptr;
+    engine::Vec3 start;      // where the players stand before play
+    float startHeading = 0;  // degrees about Y
+  };
+
+  // One inactive player object for gun `gunId` (0..13; std::out_of_range otherwise).
+  static engine::GameObject* BuildPlayer(int gunId, const Links& links, engine::Transform* parent);
+  // The inventory object "Players" with the fourteen players under it in gun order, and the gameplay
+  // virtual camera that follows the active one.
+  static PlayerManager* Build(const Links& links);
+};
+
+}  // namespace game

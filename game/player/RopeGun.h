@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+// The player's weapon, on the first child of the player object. A touch that begins on the play area
+// turns the gun towards the point under the finger and, unless the fire delay still runs, fires a rope
+// projectile from the pool along the gun's aim; between shots the gun sways slowly left and right.
+// Layout read at creation: child 0 is the recoil part, child 0 of its child 0 the muzzle; the gun's own
+// audio source holds the shot sound.
+class RopeGun : public engine::Component {
+ public:
+  using ObjectRef = engine::Handle<engine::GameObject>;
+
+  // How far in front of the camera the aimed point lies.
+  static constexpr float kAimDistance = 10;
+  static constexpr float kIdleAngle = 20;
+  static constexpr float kIdleDelay = 2;
+  static constexpr float kRecoilKick = -40;
+  static constexpr float kRecoilBack = -0.3f;
+  static constexpr float kRecoilTime = 0.1f;
+
+  ObjectRef firePoint;
+  ObjectRef gunRecoil;
+  engine::Handle<engine::AudioSource> audioSource;
+  float firedelay = 0;
+  bool inFire = false;
+  ObjectRef RopeProjectile;
+  std::array<engine::Vec3, 2> rot{};
+  int index = 0;
+  engine::Quat _targetRotation = engine::Quat::Identity();
+  float IdleSpeed = 25;
+  bool IdleRotBool = true;
+  float delayIdleTime = kIdleDelay;
+  engine::Handle<engine::Camera> _camera;
+  engine::Touch touch;
+
+  void Awake() override;
+  void Update() override;
+
+  void shot();
+  void SetupFireDelay(float newFireDelay) { firedelay = newFireDelay; }
+  void ChRot();
+  bool IsPointerOverUi(int fingerId) const;
+  void ShotPosition();
+  void MovementPosition();
+
+ private:
+  void HandleTouch();
+  void Aim(engine::Vec2 screenPoint);
+  engine::Routine FireDelay();
+};
+
+}  // namespace game
