@@ -10,6 +10,8 @@ void GameLayers::Name() {
   engine::Layers::SetLayerName(kFinishEffect, "FinishEffect");
   engine::Layers::SetLayerName(kEnemy, "Enemy");
   engine::Layers::SetLayerName(kPlayer, "Player");
+  engine::Layers::SetLayerName(kProjectile, "Projectile");
+  engine::Layers::IgnoreLayerCollision(kProjectile, kProjectile);
 }
 
 }  // namespace game

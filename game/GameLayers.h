@@ -11,8 +11,10 @@ class GameLayers {
   static constexpr int kFinishEffect = 10;
   static constexpr int kEnemy = 11;
   static constexpr int kPlayer = 12;
+  // Rope projectiles, which pass through each other.
+  static constexpr int kProjectile = 13;
 
-  // Names the layers above; calling it again changes nothing.
+  // Names the layers above and sets which of them ignore each other; calling it again changes nothing.
   static void Name();
   static int GroundMask() { return 1 << kGround; }
 };

@@ -1,9 +1,12 @@
 #include "content/levels/LevelScene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "content/prefabs/CommonHierarchy.h"
+#include "content/prefabs/PlayerRigs.h"
+#include "content/prefabs/PooledEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -20,6 +23,12 @@ namespace {
 
 constexpr float kEdgeRounding = 0.08f;
 constexpr float kWaterAlpha = 0.72f;
+// Waypoints float this far over the floor they mark, so that the walker's ground ray starts above it.
+constexpr float kWaypointLift = 0.05f;
+
+engine::Vec3 Lifted(engine::Vec3 point) {
+  return point + engine::Vec3(0, kWaypointLift, 0);
+}
 
 GameObject* Box(const std::string& name, engine::Transform& parent, const LevelBox& box, bool visible,
                 bool trigger) {
@@ -54,20 +63,31 @@ void BuildEnvironment(const LevelData& level) {
   if (level.killZone) Box("KillZone", root, *level.killZone, false, true);
 }
 
-void BuildRoute(const LevelData& level) {
-  engine::Transform& parent = GameObject::Create(LevelScene::kWayPointParent)->GetTransform();
+GameObject* BuildRoute(const LevelData& level) {
+  GameObject* parent = GameObject::Create(LevelScene::kWayPointParent);
   for (size_t k = 0; k < level.route.size(); ++k)
-    GameObject::Create("WayPoint " + std::to_string(k), &parent)
+    GameObject::Create("WayPoint " + std::to_string(k), &parent->GetTransform())
         ->GetTransform()
-        .SetLocalPosition(level.route[k]);
+        .SetLocalPosition(Lifted(level.route[k]));
+  return parent;
+}
+
+// The players stand on the first waypoint, facing the second.
+void BuildPlayers(const LevelData& level, GameObject& wayPoints) {
+  const engine::Vec3 ahead = level.route.at(1) - level.route.at(0);
+  const float heading = std::atan2(ahead.x, ahead.z) * engine::kRad2Deg;
+  GameObject* enemies = GameObject::Create(LevelScene::kEnemyParent);
+  PlayerRigs::Build({&wayPoints, enemies, Lifted(level.route.front()), heading});
 }
 
 }  // namespace
 
 void LevelScene::Build(const LevelData& level, const std::filesystem::path& dataDirectory) {
   BuildEnvironment(level);
-  BuildRoute(level);
+  GameObject* wayPoints = BuildRoute(level);
   CommonHierarchy::Build({level.level, dataDirectory, level.camera.position, level.camera.rotation});
+  BuildPlayers(level, *wayPoints);
+  PooledEffects::Build();
 }
 
 std::vector<engine::SceneDefinition> LevelScene::BuildList(const std::vector<LevelData>& levels,

@@ -13,6 +13,8 @@ class LevelScene {
  public:
   // The object whose children, in order, are the route's waypoints.
   static constexpr const char* kWayPointParent = "WayPoints";
+  // The object whose children are the level's enemies.
+  static constexpr const char* kEnemyParent = "Enemies";
 
   // Builds the level into the scene being made.
   static void Build(const LevelData& level, const std::filesystem::path& dataDirectory);

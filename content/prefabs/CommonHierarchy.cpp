@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/GameLayers.h"
+#include "game/enemies/EnemyData.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/FadeManager.h"
@@ -82,6 +83,7 @@ void BuildManagers() {
   GameObject::Create("SaveOrLoadManager")->AddComponent<SaveOrLoadManager>();
   GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
   game->AllColor.assign(std::begin(kRopeColors), std::end(kRopeColors));
+  game->_enemyData = EnemyData::Kinds();
 
   GameObject* audio = GameObject::Create("AudioManager");
   audio->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
@@ -295,6 +297,7 @@ class CanvasBuilder {
     engine::ui::Button* super =
         UiKit::IconButton("SuperPowerButton", power, sprites_.Power(), Palette::Purple, Palette::PurpleDark,
                           {1, 0.5f}, {-95, 0}, 180);
+    OnClick(*super, [](UiManager& ui) { ui.OnSuperPowerClick(); });
     ui_._gamePlayBtns = {pause, super};
     GameObject* banner =
         &UiKit::Picture("PowerBanner", t, sprites_.Power(), kCenter, {0, 160}, {220, 220})->GetGameObject();

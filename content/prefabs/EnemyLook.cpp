@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -264,6 +265,59 @@ engine::GameObject* EnemyLook::BuildStunEffect(engine::Transform& parent, float 
   renderer->SetSharedMaterials(stars.materials);
   renderer->SetCastShadows(false);
   return effect;
+}
+
+void EnemyLook::BuildWeapons(engine::Transform& holder, float scale) {
+  // Wood, grip and steel in the slots the models use.
+  static const std::vector<std::shared_ptr<Material>> materials = [] {
+    std::vector<std::shared_ptr<Material>> list;
+    for (uint32_t hex :
+         {0xa8703eu, 0x6b4426u, 0x33405eu, 0x8a5a32u, 0x2a2420u, 0xf7f5eeu, 0xc9d1d9u, 0xe0483eu})
+      list.push_back(Material::Create(Color::FromHex(hex), "Weapon"));
+    return list;
+  }();
+  struct WeaponLook {
+    const char* name;
+    PartLook look;
+    Vec3 bounds, center;
+  };
+  // Held in the fist and pointing forward (+Z), as the figure swings it at the player.
+  static const std::vector<WeaponLook> weapons = [] {
+    std::vector<WeaponLook> list;
+    auto finish = [&](const char* name, Model& model, Vec3 bounds, Vec3 center) {
+      auto [mesh, mats] = model.Finish(materials);
+      list.push_back({name, PartLook{std::move(mesh), std::move(mats)}, bounds, center});
+    };
+    Model club;
+    club.Box({0.05f, 0.05f, 0.16f}, {0, 0, 0.02f}, kDark);
+    club.Box({0.08f, 0.08f, 0.34f}, {0, 0, 0.26f}, kSkin);
+    club.Box({0.1f, 0.1f, 0.06f}, {0, 0, 0.4f}, kShirt);
+    finish("Club", club, {0.1f, 0.1f, 0.5f}, {0, 0, 0.19f});
+    Model knife;
+    knife.Box({0.04f, 0.05f, 0.12f}, {0, 0, 0.01f}, kDark);
+    knife.Box({0.12f, 0.03f, 0.03f}, {0, 0, 0.08f}, kAccent, Quat::Identity(), false);
+    knife.Box({0.02f, 0.07f, 0.26f}, {0, 0, 0.22f}, kAccent, Quat::Identity(), false);
+    finish("Knife", knife, {0.12f, 0.07f, 0.4f}, {0, 0, 0.14f});
+    Model hammer;
+    hammer.Box({0.045f, 0.045f, 0.42f}, {0, 0, 0.16f}, kBoots);
+    hammer.Box({0.1f, 0.16f, 0.1f}, {0, 0.02f, 0.38f}, kAccent);
+    finish("Hammer", hammer, {0.1f, 0.16f, 0.5f}, {0, 0.01f, 0.17f});
+    return list;
+  }();
+  for (const WeaponLook& w : weapons) {
+    engine::GameObject* weapon = engine::GameObject::Create(w.name, &holder);
+    weapon->SetTag("Weapon");
+    weapon->SetLayer(holder.GetGameObject().Layer());
+    weapon->GetTransform().SetLocalScale(Vec3::One() * scale);
+    auto* renderer = weapon->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(w.look.mesh);
+    renderer->SetSharedMaterials(w.look.materials);
+    auto* box = weapon->AddComponent<engine::BoxCollider>();
+    box->SetSize(w.bounds);
+    box->SetCenter(w.center);
+    box->SetTrigger(true);
+    weapon->SetActive(false);
+  }
 }
 
 }  // namespace game

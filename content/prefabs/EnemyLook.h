@@ -15,6 +15,9 @@ class EnemyLook {
   static engine::MeshRenderer* Dress(engine::GameObject& object, int part, engine::Vec3 size, EnemyKind kind);
   // The stars circling a stunned enemy's head, as a child of `parent`.
   static engine::GameObject* BuildStunEffect(engine::Transform& parent, float scale);
+  // The weapons a hand may hold, as inactive children of its weapon holder: a club, a knife and a hammer,
+  // each tagged "Weapon" with a trigger box that turns solid once the weapon is dropped.
+  static void BuildWeapons(engine::Transform& holder, float scale);
 };
 
 }  // namespace game

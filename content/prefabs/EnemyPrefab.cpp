@@ -1,12 +1,22 @@
 #include "content/prefabs/EnemyPrefab.h"
 
 #include "content/prefabs/EnemyLook.h"
+#include "content/sound/ClipBank.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameLayers.h"
 #include "game/enemies/APRController.h"
+#include "game/enemies/BossActions.h"
+#include "game/enemies/EmoteController.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRandomWeapon.h"
+#include "game/enemies/FallingSoundCube.h"
 #include "game/enemies/FeetContact.h"
+#include "game/enemies/FollowPlayer.h"
+#include "game/enemies/PlayerHitDetection.h"
 
 using engine::ConfigurableJoint;
 using engine::GameObject;
@@ -166,6 +176,24 @@ ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartSpec& spec, 
   return joint;
 }
 
+// The scream of an enemy falling into water, one of the falling screams, playing from its creation.
+GameObject* FallingScream() {
+  engine::Engine::BuildScope scope(engine::Engine::Current());
+  GameObject* cube = GameObject::Create("FallingSoundCube");
+  auto* source = cube->AddComponent<engine::AudioSource>();
+  const auto& screams = ClipBank::Shared().FallingScreams();
+  if (!screams.empty())
+    source->SetClip(
+        screams[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(screams.size())))]);
+  source->SetPlayOnAwake(true);
+  cube->AddComponent<FallingSoundCube>();
+  return cube;
+}
+
+// The box that loses the level when it reaches the player: around the torso and a little ahead of it.
+constexpr Vec3 kDetectorSize{0.7f, 1.0f, 0.7f};
+constexpr Vec3 kDetectorCenter{0, -0.1f, 0.1f};
+
 }  // namespace
 
 float EnemyPrefab::Scale(EnemyKind kind) {
@@ -194,6 +222,20 @@ float EnemyPrefab::DefaultMoveSpeed(EnemyKind kind) {
       break;
   }
   return 1.5f;
+}
+
+int EnemyPrefab::EnemyId(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::Heavy:
+      return EnemyData::kHeavy;
+    case EnemyKind::Skeleton:
+      return EnemyData::kSkeleton;
+    case EnemyKind::Boss:
+      return EnemyData::kBoss;
+    case EnemyKind::Grunt:
+      break;
+  }
+  return EnemyData::kThug;
 }
 
 GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
@@ -251,6 +293,38 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);
   Helper("WeaponHolder", parts[kRightHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
   Helper("WeaponHolder", parts[kLeftHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
+
+  for (int hand : {kRightHand, kLeftHand}) {
+    Transform& holder = *parts[hand]->GetTransform().GetChild(0);
+    EnemyLook::BuildWeapons(holder, scale);
+    holder.GetGameObject().AddComponent<EnemyRandomWeapon>();
+  }
+  GameObject* emotes = Helper("EmoteController", head, {});
+  GameObject* detectorHolder = Helper("PlayerDetector", body, {});
+  GameObject* detector = Helper("HitDetection", detectorHolder->GetTransform(), {});
+  auto* detectorBox = detector->AddComponent<engine::BoxCollider>();
+  detectorBox->SetSize(kDetectorSize * scale);
+  detectorBox->SetCenter(kDetectorCenter * scale);
+  detectorBox->SetTrigger(true);
+  detector->AddComponent<PlayerHitDetection>();
+  parts[kHead]->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+
+  auto* damage = enemy->AddComponent<Enemy>();
+  damage->enemyData = EnemyData::Kind(options.enemyId >= 0 ? options.enemyId : EnemyId(kind));
+  damage->fallLayer = (1 << GameLayers::kWater) | GameLayers::GroundMask();
+  damage->fallingCube = FallingScream;
+  damage->emoteController = emotes->AddComponent<EmoteController>();
+  damage->handR = {joints[kUpperRightArm], joints[kLowerRightArm], joints[kRightHand]};
+  damage->handL = {joints[kUpperLeftArm], joints[kLowerLeftArm], joints[kLeftHand]};
+  for (GameObject* part : parts) damage->renderers.emplace_back(part->GetComponent<engine::Renderer>());
+  damage->_PositionIndex = options.positionIndex;
+  damage->Skeleton = kind == EnemyKind::Skeleton;
+  enemy->AddComponent<FollowPlayer>();
+  if (kind == EnemyKind::Boss) {
+    auto* boss = enemy->AddComponent<BossActions>();
+    boss->myObject = parts[kBody];
+    boss->maxDistanceToJump = kBossJumpDistance;
+  }
 
   for (int foot : {kRightFoot, kLeftFoot}) {
     auto* contact = parts[foot]->AddComponent<FeetContact>();

@@ -12,6 +12,10 @@ struct EnemyOptions {
   EnemyKind kind = EnemyKind::Grunt;
   // Walking speed in units per second; negative picks the kind's own.
   float moveSpeed = -1;
+  // The id of the enemy's EnemyData record; negative picks the kind's own (see EnemyId).
+  int enemyId = -1;
+  // The route waypoint (floor) the enemy belongs to.
+  int positionIndex = 0;
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15
@@ -24,7 +28,11 @@ struct EnemyOptions {
 // "roothandRB" (the hands' anchor after a root hit; it has no rigid body of its own and rides on the
 // root's); the head's first child "StunHolder" whose child "StunEffect" is inactive, and its second child
 // "HeadSwayEnd" (where the idle sway leans the head); the body's children "testChiz1" and "testChiz2"
-// (where a dead enemy's hands are tied, behind its back); each hand's first child "WeaponHolder", empty.
+// (where a dead enemy's hands are tied, behind its back) and third child "PlayerDetector", whose child
+// carries the PlayerHitDetection trigger; the head's third child "EmoteController"; each hand's first
+// child "WeaponHolder" with its EnemyRandomWeapon and the weapons to choose from. Next to the
+// APRController sit the Enemy (its record, joints, renderers and falling scream) and the FollowPlayer,
+// and on the boss the BossActions.
 class EnemyPrefab {
  public:
   // Entries of the rigid-body list: the order of the enemy object's first 15 children.
@@ -54,6 +62,10 @@ class EnemyPrefab {
   // Size of a kind relative to the grunt.
   static float Scale(EnemyKind kind);
   static float DefaultMoveSpeed(EnemyKind kind);
+  // The EnemyData id a kind uses by default.
+  static int EnemyId(EnemyKind kind);
+  // How near the player must come for the boss's leap.
+  static constexpr float kBossJumpDistance = 6;
 };
 
 }  // namespace game

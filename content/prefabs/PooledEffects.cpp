@@ -3,18 +3,28 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ChainRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RopeRenderer.h"
+#include "engine/rope/ParticleAttachment.h"
+#include "engine/rope/Rope.h"
+#include "game/GameLayers.h"
+#include "game/player/LockedRope.h"
 #include "game/player/ObjectPooler.h"
+#include "game/player/Rope.h"
+#include "game/player/RopeGunMover.h"
+#include "game/player/RotatorD.h"
 
 namespace game {
 
@@ -22,11 +32,16 @@ using engine::Color;
 using engine::FloatRange;
 using engine::GameObject;
 using engine::ParticleSettings;
+using engine::Vec3;
 
 namespace {
 
 constexpr float kProjectileHeadRadius = 0.18f;
 constexpr float kRopeRadius = 0.06f;
+constexpr float kProjectileAcceleration = 35;
+constexpr float kProjectileRopeLength = 1.5f;
+constexpr float kHeadAhead = 0.2f;
+constexpr float kHeadSpin = 900;
 
 // One particle system of an effect.
 struct Layer {
@@ -118,22 +133,157 @@ GameObject* BuildEffect(const Effect& effect) {
   return root;
 }
 
-// The rope projectile: a body that flies along its forward axis, its head (a knot with the collider that
-// takes the contact) in front, and the rope's renderers behind it.
+// A looping particle system that trails behind a moving object.
+void AddTrail(GameObject& object, uint32_t colour, float rate, FloatRange size, bool additive) {
+  ParticleSettings& s = object.AddComponent<engine::ParticleSystem>()->Settings();
+  s.looping = true;
+  s.rate = rate;
+  s.lifetime = {0.25f, 0.4f};
+  s.speed = {0.1f, 0.4f};
+  s.size = size;
+  s.endSize = 0.2f;
+  s.additive = additive;
+  s.startColor = Color::FromHex(colour);
+}
+
+// A power's glow around the head, off until a shot is fired under that power.
+GameObject* PowerEffect(const char* name, engine::Transform& parent, uint32_t core, uint32_t sparks) {
+  GameObject* effect = GameObject::Create(name, &parent);
+  effect->GetTransform().SetLocalPosition({0, 0, 0.2f});
+  AddTrail(*effect, core, 60, {0.35f, 0.5f}, true);
+  GameObject* spark = GameObject::Create(std::string(name) + "Sparks", &effect->GetTransform());
+  AddTrail(*spark, sparks, 30, {0.1f, 0.18f}, true);
+  spark->GetComponent<engine::ParticleSystem>()->Settings().speed = {1.5f, 3};
+  effect->SetActive(false);
+  return effect;
+}
+
+// The rope projectile: a body that flies along its forward axis, its spinning head (a knot with the
+// collider that takes the contact) in front, the simulated rope trailing from the head, drawn as a tube
+// wrapped in a chain of links, the trails and the two power effects.
 GameObject* BuildProjectile() {
   GameObject* root = GameObject::Create("RopeProjectile");
+  root->SetLayer(GameLayers::kProjectile);
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->SetUseGravity(false);
   body->SetMass(0.2f);
-  const auto ropeMaterial = engine::Material::Create(Color::White(), "Rope");
-  for (int k = 0; k < 2; ++k)
-    GameObject::Create("Rope " + std::to_string(k), &root->GetTransform())
-        ->AddComponent<engine::RopeRenderer>(ropeMaterial->Clone(), kRopeRadius);
-  GameObject* head = GameObject::Create("Head", &root->GetTransform());
-  head->GetTransform().SetLocalPosition({0, 0, 0.2f});
+  auto* mover = root->AddComponent<RopeGunMover>();
+  mover->speed = kProjectileAcceleration;
+
+  GameObject* spinner = GameObject::Create("Spinner", &root->GetTransform());
+  spinner->GetTransform().SetLocalPosition({0, 0, kHeadAhead});
+  spinner->AddComponent<RotatorD>()->rotateSpeed = kHeadSpin;
+  GameObject* head = GameObject::Create("Head", &spinner->GetTransform());
+  head->SetLayer(GameLayers::kProjectile);
   head->AddComponent<engine::SphereCollider>()->SetRadius(kProjectileHeadRadius);
-  head->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(kProjectileHeadRadius * 2, 12, 8),
-                                           engine::Material::Create(Color::White(), "RopeHead"));
+  head->AddComponent<engine::MeshRenderer>(
+      engine::Mesh::RoundedBox(Vec3::One() * (kProjectileHeadRadius * 2), 0.06f, 2),
+      engine::Material::Create(Color::White(), "RopeHead"));
+  head->AddComponent<Rope>();
+
+  // The rope lies out backwards from the head: its forward axis points behind the projectile.
+  GameObject* rope = GameObject::Create("Rope 0", &root->GetTransform());
+  rope->GetTransform().SetLocalPosition({0, 0, kHeadAhead});
+  rope->GetTransform().SetLocalEulerAngles({0, 180, 0});
+  auto* simulation = rope->AddComponent<engine::Rope>();
+  simulation->SetLength(kProjectileRopeLength);
+  simulation->SetResolution(8);
+  simulation->SetGravityScale(0.3f);
+  simulation->SetDamping(2);
+  simulation->SetSubsteps(2);
+  simulation->SetIterations(3);
+  simulation->SetCollisions(false);
+  auto* knot = rope->AddComponent<engine::ParticleAttachment>();
+  knot->SetTarget(&head->GetTransform());
+  knot->SetParticles(0);
+  const auto ropeMaterial = engine::Material::Create(Color::White(), "Rope");
+  mover->RopeRenderer[0] = rope->AddComponent<engine::RopeRenderer>(ropeMaterial->Clone(), kRopeRadius);
+  auto* chain = rope->AddComponent<engine::ChainRenderer>();
+  std::vector<GameObject*> links;
+  for (int k = 0; k < 2; ++k) {
+    GameObject* link = GameObject::Create("Link " + std::to_string(k), &rope->GetTransform());
+    link->AddComponent<engine::MeshRenderer>(engine::Mesh::RoundedBox({0.16f, 0.05f, 0.2f}, 0.02f),
+                                             engine::Material::Create(Color::White(), "RopeLink"));
+    link->SetActive(false);
+    links.push_back(link);
+  }
+  chain->SetLinkTemplates(links);
+  GameObject* core = GameObject::Create("Rope 1", &rope->GetTransform());
+  mover->RopeRenderer[1] =
+      core->AddComponent<engine::RopeRenderer>(ropeMaterial->Clone(), kRopeRadius * 0.6f);
+
+  const std::array<std::pair<uint32_t, float>, 2> trails = {{{0xffffff, 50}, {0xffffff, 20}}};
+  for (size_t k = 0; k < trails.size(); ++k) {
+    GameObject* trail = GameObject::Create("Trail " + std::to_string(k), &spinner->GetTransform());
+    AddTrail(*trail, trails[k].first, trails[k].second,
+             k == 0 ? FloatRange{0.12f, 0.2f} : FloatRange{0.05f, 0.09f}, k == 1);
+    mover->TrailEffects[k] = trail->GetComponent<engine::ParticleSystem>();
+  }
+  mover->SuperPowerParicle = PowerEffect("SuperPowerParticle", root->GetTransform(), 0x4fe3ff, 0xffffff);
+  mover->SpecialPowerParticle = PowerEffect("SpecialPowerParticle", root->GetTransform(), 0xff5a1a, 0xffe35c);
+  for (int k = 0; k < RopeGunMover::kBindingTemplates; ++k)
+    mover->LockedRope[static_cast<size_t>(k)] = PooledEffects::BindingTemplate(k);
+  return root;
+}
+
+// How each binding template looks: the hanging rope's length and thickness, how wide its knot sits
+// around the part and the size of its weight.
+struct BindingStyle {
+  const char* name;
+  float length, radius, knot, weight;
+};
+
+// Templates 0 to 5 of the projectile (head, body, limb, boss head, boss root, boss limb), then the tie-up.
+constexpr std::array<BindingStyle, PooledEffects::kBindingCount> kBindingStyles = {{
+    {"HeadBinding", 0.7f, 0.05f, 0.13f, 0.12f},
+    {"BodyBinding", 1.1f, 0.06f, 0.18f, 0.16f},
+    {"LimbBinding", 0.6f, 0.045f, 0.08f, 0.1f},
+    {"BossHeadBinding", 0.9f, 0.06f, 0.18f, 0.14f},
+    {"BossRootBinding", 1.4f, 0.075f, 0.26f, 0.2f},
+    {"BossLimbBinding", 0.8f, 0.055f, 0.11f, 0.12f},
+    {"TieUpBinding", 0.9f, 0.05f, 0.2f, 0.12f},
+}};
+
+// A binding: the root, its first child with the rope, its knot (four attachments around the part), its
+// renderer and LockedRope, and the weight hanging at the rope's end, off until a body binding needs it.
+// Built inactive so that the rope lays itself out where the copy is placed.
+GameObject* BuildBinding(const BindingStyle& style) {
+  GameObject* root = GameObject::Create(style.name);
+  GameObject* object = GameObject::Create("Rope", &root->GetTransform());
+  auto* simulation = object->AddComponent<engine::Rope>();
+  simulation->SetLength(style.length);
+  simulation->SetResolution(10);
+  simulation->SetParticleRadius(style.radius);
+  simulation->SetDamping(1);
+  simulation->SetSubsteps(2);
+  simulation->SetIterations(3);
+  simulation->SetCollisionMask(1 << GameLayers::kGround);
+  const std::array<Vec3, LockedRope::kHeldAttachments> knot = {
+      Vec3(style.knot, 0, 0), Vec3(0, 0, style.knot), Vec3(-style.knot, 0, 0), Vec3(0, 0, -style.knot)};
+  for (int k = 0; k < LockedRope::kHeldAttachments; ++k) {
+    auto* attachment = object->AddComponent<engine::ParticleAttachment>();
+    attachment->SetParticles(k);
+    attachment->SetOffset(knot[static_cast<size_t>(k)]);
+  }
+  auto* renderer = object->AddComponent<engine::RopeRenderer>(
+      engine::Material::Create(Color::White(), "Binding"), style.radius);
+  GameObject* weight = GameObject::Create("Weight", &object->GetTransform());
+  weight->GetTransform().SetLocalPosition({0, -style.length * 0.6f, 0});
+  auto* weightBody = weight->AddComponent<engine::Rigidbody>();
+  auto* joint = weight->AddComponent<engine::FixedJoint>();
+  weight->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(style.weight),
+                                             engine::Material::Create(Color::FromHex(0x3b3640), "Weight"));
+  weight->SetActive(false);
+  auto* end = object->AddComponent<engine::ParticleAttachment>();
+  end->SetTarget(&weight->GetTransform());
+  end->SetParticles(-1);
+
+  auto* binding = object->AddComponent<LockedRope>();
+  binding->RopeRenderer = renderer;
+  binding->jointObject = weight;
+  binding->JointRB = weightBody;
+  binding->fixedJoint = joint;
+  root->SetActive(false);
   return root;
 }
 
@@ -146,6 +296,14 @@ engine::Prefab PooledEffects::Template(int poolId) {
   if (poolId == ObjectPooler::kProjectile) return BuildProjectile;
   const Effect& effect = Effects()[static_cast<size_t>(poolId - 1)];
   return [&effect] { return BuildEffect(effect); };
+}
+
+engine::Prefab PooledEffects::BindingTemplate(int index) {
+  if (index < 0 || index >= kBindingCount)
+    throw std::out_of_range("binding template " + std::to_string(index) + ": templates run from 0 to " +
+                            std::to_string(kBindingCount - 1));
+  const BindingStyle& style = kBindingStyles[static_cast<size_t>(index)];
+  return [&style] { return BuildBinding(style); };
 }
 
 int PooledEffects::Amount(int poolId) {

@@ -14,6 +14,11 @@ class PooledEffects {
  public:
   // The template builder of pool `poolId` (std::out_of_range outside 0..14).
   static engine::Prefab Template(int poolId);
+  // The rope bindings: 0 to 5 are the projectile's (head, body, limb, boss head, boss root, boss limb),
+  // kTieUpBinding the one an enemy is tied up with when it goes down (std::out_of_range otherwise).
+  static constexpr int kTieUpBinding = 6;
+  static constexpr int kBindingCount = 7;
+  static engine::Prefab BindingTemplate(int index);
   // How many copies each pool starts with.
   static int Amount(int poolId);
   // The "ObjectPooler" object with one parent object per pool and every pool's template and amount.

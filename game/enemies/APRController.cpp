@@ -7,6 +7,8 @@
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/FollowPlayer.h"
 
 using engine::ConfigurableJoint;
 using engine::GameObject;
@@ -92,6 +94,7 @@ void APRController::PlayerSetup() {
     if (ConfigurableJoint* joint = JointAt(k)) *targets[k - kBodyJoint] = joint->TargetRotation();
 
   CHIZ = ChildObject(&self, 0);
+  if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InitRb(rb);
   roothandRB = ChildObject(Root.Get(), 1);
 }
 
@@ -378,6 +381,32 @@ engine::Routine APRController::delayIdleAnim() {
       ->SetEase(engine::Ease::Linear)
       ->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo)
       ->SetId(kIdleSwayId);
+}
+
+void APRController::MoveStress() {
+  if (inStress) return;
+  GameObject& self = GetGameObject();
+  if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InAirBeforeFollow();
+  inStress = true;
+  lockOnBool = false;
+  MoveOnBackup = MoveOn;
+  MoveOn = false;
+  if (GameObject* stars = StunEffect.Get()) stars->SetActive(true);
+  StartRoutine(MoveStressDelay());
+  if (FollowPlayer* follow = self.GetComponent<FollowPlayer>()) {
+    follow->DIS_CHECKER = false;
+    follow->Init_CHECKER = false;
+  }
+}
+
+engine::Routine APRController::MoveStressDelay() {
+  co_await engine::WaitForSeconds(kStunTime);
+  inStress = false;
+  if (FollowPlayer* follow = GetGameObject().GetComponent<FollowPlayer>())
+    follow->ToggleCheckPlayerDistance(true);
+  if (GameObject* stars = StunEffect.Get()) stars->SetActive(false);
+  lockOnBool = true;
+  MoveOn = MoveOnBackup;
 }
 
 }  // namespace game

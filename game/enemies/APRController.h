@@ -98,6 +98,11 @@ class APRController : public engine::Component {
   void InitLockOn(engine::GameObject* target);
   engine::Routine delayIdleAnim();
 
+  // The stun of a barrel blast: four seconds without walking, turning or watching the player.
+  static constexpr float kStunTime = 4;
+  void MoveStress();
+  engine::Routine MoveStressDelay();
+
   engine::GameObject* GetStunEffect() const { return StunEffect.Get(); }
 
  private:

@@ -13,6 +13,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/RopeGun.h"
+#include "game/progression/PlayerManager.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
@@ -30,7 +33,10 @@ constexpr int kFirstCoins = 50;
 constexpr int kShopPulseId = 5;
 constexpr int kFastShopPulseCoins = 150;
 constexpr int kWinClip = 19;
+constexpr int kPowerClip = 18;
+constexpr int kSpecialPowerClip = 31;
 constexpr int kLevelEndHaptic = 2;
+constexpr size_t kSuperPowerButton = 1;
 
 GameObject* Get(const UiManager::ObjectRef& ref) {
   return ref.Get();
@@ -224,13 +230,19 @@ void UiManager::OnPlayBtn() {
 void UiManager::UiTweenComplete() {
   KX_AnalyticsEvents::StartLevelProgress(GetLevelFormat());
   SetActive(Items, false);
+  RopeGun* gun = _ropeGun.Get();
+  if (gun) gun->SetEnabled(true);
   if (GameObject* inPlay = Get(UiPanel.at(kInPlayPanel))) {
     inPlay->SetActive(true);
     Tweens::Scale(inPlay->GetTransform(), 1, 0.1f);
   }
-  // The inventory's gun power and fire delay, the power meter and the walker's enemy list join play
-  // start here with the player and the meter.
-  if (GameManager::instance) GameManager::instance->playerMovement = playerMovement;
+  GameManager* game = GameManager::instance;
+  const PlayerManager* inventory = PlayerManager::Instance;
+  if (game && inventory) game->Upgrade(inventory->PlayerGunPower);
+  if (game) game->playerMovement = playerMovement;
+  if (gun && inventory) gun->SetupFireDelay(inventory->PlayerGunFireDelay);
+  if (game) game->LoadPower();
+  if (PlayerMovement* walker = playerMovement.Get()) walker->SetEnemyTargets();
   StartRoutine(delayForceOffUI());
   SetActive(logoUI, false);
   if (handUI) handUI->GetGameObject().SetActive(false);
@@ -254,6 +266,8 @@ void UiManager::PopIn(GameObject& panel, Ease ease) {
 }
 
 void UiManager::LevelFinish(int id) {
+  if (PlayerMovement* walker = playerMovement.Get()) walker->SetEnabled(false);
+  if (RopeGun* gun = _ropeGun.Get()) gun->SetEnabled(false);
   FinishGame = true;
   SetPanelActive(kInPlayPanel, false);
   const std::string levelName = GetLevelFormat();
@@ -301,7 +315,7 @@ void UiManager::OnFinishAdFinish(bool next) {
 void UiManager::OnRestartBtnClick() {
   engine::AudioListener::SetPause(false);
   engine::Time::SetTimeScale(1);
-  // The route walker makes every enemy vanish here once the level has one.
+  if (PlayerMovement* walker = playerMovement.Get()) walker->DisEnemys();
   OnFinishBtnClick(false);
 }
 
@@ -322,6 +336,61 @@ engine::Routine UiManager::DelayNoThanks() {
     skip.SetActive(true);
     Tweens::Scale(skip.GetTransform(), 1, 0.1f)->SetEase(Ease::InOutBounce);
   }
+}
+
+void UiManager::OnSuperPowerClick() {
+  GameManager* game = GameManager::instance;
+  if (!game || game->loseGame || FinishGame || game->Power || game->SpecialPower ||
+      game->powerLeft < GameManager::kPowerMax)
+    return;
+  Tweens::Kill(GameManager::kPowerPulseId);
+  if (engine::ui::Button* button = SuperPowerButton()) {
+    auto press = Tweens::Sequence();
+    press->Append(Tweens::Scale(button->GetTransform(), 1, 0.01f));
+    press->Append(Tweens::Scale(button->GetTransform(), 0.8f, 0.1f)->SetLoops(2, LoopType::Yoyo));
+  }
+  const bool explosive = game->HasExpPower;
+  if (explosive) {
+    game->SpecialPower = true;
+    game->HasExpPower = false;
+  } else {
+    game->Power = true;
+  }
+  GameObject* banner = Get(_powerEnable);
+  engine::ui::Image* bannerImage = banner ? banner->GetComponent<engine::ui::Image>() : nullptr;
+  if (bannerImage && PowerSprite.size() > 1) bannerImage->SetSprite(PowerSprite[explosive ? 1 : 0]);
+  game->RopeForcePower = GameManager::kArmedRopeForce;
+  if (AudioManager::instance) AudioManager::instance->Play(kPowerClip);
+  if (banner)
+    Tweens::Scale(banner->GetTransform(), 3, 0.25f)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
+}
+
+void UiManager::OnSpecialPowerClick() {
+  if (AudioManager::instance) AudioManager::instance->Play(kSpecialPowerClip);
+  if (GameManager::instance) GameManager::instance->TakeSpecialPower();
+}
+
+void UiManager::HasPower() {
+  engine::ui::Button* button = SuperPowerButton();
+  if (!button) return;
+  Tweens::Scale(button->GetTransform(), 1.2f, 0.2f)
+      ->SetEase(Ease::InOutBounce)
+      ->SetLoops(Tween::kEndless, LoopType::Yoyo)
+      ->SetId(GameManager::kPowerPulseId);
+}
+
+void UiManager::ChangePowerSprite(int id) {
+  engine::ui::Button* button = SuperPowerButton();
+  if (!button) return;
+  // The button's face is drawn; the picture it shows is its first child's image when it has one.
+  GameObject* icon = ChildOf(&button->GetGameObject(), 0);
+  engine::ui::Image* picture = icon ? icon->GetComponent<engine::ui::Image>() : nullptr;
+  if (!picture) picture = button->GetGameObject().GetComponent<engine::ui::Image>();
+  if (picture) picture->SetSprite(PowerSprite.at(static_cast<size_t>(id)));
+}
+
+engine::ui::Button* UiManager::SuperPowerButton() const {
+  return kSuperPowerButton < _gamePlayBtns.size() ? _gamePlayBtns[kSuperPowerButton].Get() : nullptr;
 }
 
 void UiManager::CheckCartChance() {

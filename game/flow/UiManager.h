@@ -110,6 +110,12 @@ class UiManager : public engine::Component {
   void OnRestartBtnClick();
   void FadeBackToMenu(int c);
 
+  // The power meter's buttons and pictures.
+  void OnSuperPowerClick();
+  void OnSpecialPowerClick();
+  void HasPower();
+  void ChangePowerSprite(int id);
+
   void CheckCartChance();
   void DelayRndItemPanel();
   void ToggleShopCam(bool on);
@@ -132,6 +138,7 @@ class UiManager : public engine::Component {
   engine::Routine DelayNoThanks();
   engine::Routine delayNormalCoinButton();
   void ApplyStoredSwitches();
+  engine::ui::Button* SuperPowerButton() const;
   void SetPanelActive(int index, bool active);
   void PopIn(engine::GameObject& panel, engine::Ease ease);
   static void Pulse(engine::GameObject& object, float scale, float duration, engine::Ease ease);

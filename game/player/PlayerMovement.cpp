@@ -6,18 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/UiManager.h"
-
-// The enemy component and its pursuit join the game with the enemies; until they do, no child of the
-// enemy parent is an enemy and the walker has nobody to turn to.
-#if __has_include("game/enemies/Enemy.h")
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FollowPlayer.h"
-#define KNOTSHOT_HAS_ENEMIES 1
-#else
-#define KNOTSHOT_HAS_ENEMIES 0
-#endif
+#include "game/flow/GameManager.h"
+#include "game/flow/UiManager.h"
 
 namespace game {
 
@@ -55,16 +47,12 @@ void PlayerMovement::SetEnemyTargets() {
   _enemyBody.assign(static_cast<size_t>(enemyLen), nullptr);
   for (int k = 0; k < enemyLen; ++k) {
     engine::GameObject* enemy = ChildOf(parent, k);
-#if KNOTSHOT_HAS_ENEMIES
     _enemys[static_cast<size_t>(k)] = enemy->GetComponent<Enemy>();
-#endif
     _enemyBody[static_cast<size_t>(k)] = ChildOf(enemy, 1);
   }
-#if KNOTSHOT_HAS_ENEMIES
   for (const auto& handle : _enemys)
     if (Enemy* enemy = handle.Get())
       if (FollowPlayer* follow = enemy->GetGameObject().GetComponent<FollowPlayer>()) follow->SetPlayer();
-#endif
   StartRoutine(DelayedMoveOn(kSetOffDelay));
 }
 
@@ -80,15 +68,13 @@ void PlayerMovement::CheckAutoRun(int posIndex) {
   if (i == posIndex + 1 && i < len) move = true;
 }
 
-void PlayerMovement::ToggleEnemy([[maybe_unused]] bool status) {
-#if KNOTSHOT_HAS_ENEMIES
+void PlayerMovement::ToggleEnemy(bool status) {
   for (const auto& handle : _enemys) {
     Enemy* enemy = handle.Get();
     if (!enemy) continue;
     if (status) enemy->SetEnabled(true);
     enemy->ToggleApr(status);
   }
-#endif
 }
 
 engine::Routine PlayerMovement::DelayedMoveOn(float delay) {
@@ -156,12 +142,8 @@ void PlayerMovement::SearchTarget() {
   _minDis = std::numeric_limits<float>::infinity();
   const engine::Vec3 position = GetTransform().Position();
   for (int k = 0; k < enemyLen; ++k) {
-#if KNOTSHOT_HAS_ENEMIES
     const Enemy* enemy = _enemys[static_cast<size_t>(k)].Get();
     if (!enemy || enemy->dead) continue;
-#else
-    continue;
-#endif
     const engine::GameObject* body = _enemyBody[static_cast<size_t>(k)].Get();
     if (!body) continue;
     _distance = engine::Vec3::Distance(position, body->GetTransform().Position());

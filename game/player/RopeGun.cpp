@@ -15,14 +15,6 @@ engine::GameObject* Child0(engine::GameObject* object) {
   return child ? &child->GetGameObject() : nullptr;
 }
 
-// Spends one shot's worth of the power meter. The meter's spending joins GameManager with the power
-// meter; until then a shot in a power mode spends nothing.
-void SpendPower(GameManager& game) {
-  [](auto& g) {
-    if constexpr (requires { g.PowerUse(); }) g.PowerUse();
-  }(game);
-}
-
 }  // namespace
 
 void RopeGun::Awake() {
@@ -53,7 +45,7 @@ void RopeGun::HandleTouch() {
     if (inFire) return;
     touch = began;
     if (GameManager* game = GameManager::instance; game && (game->Power || game->SpecialPower))
-      SpendPower(*game);
+      game->PowerUse();
     IdleRotBool = false;
     inFire = true;
     delayIdleTime = kIdleDelay;

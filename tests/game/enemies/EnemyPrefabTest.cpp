@@ -88,7 +88,11 @@ TEST_F(EnemyPrefabTest, HelperChildrenSitWhereTheControllerLooksForThem) {
   for (int hand : {5, 8}) {
     GameObject& holder = Child(Child(*enemy, hand), 0);
     EXPECT_EQ(holder.Name(), "WeaponHolder");
-    EXPECT_EQ(holder.GetTransform().ChildCount(), 0);
+    // Three weapons to choose from, one of them in the hand.
+    ASSERT_EQ(holder.GetTransform().ChildCount(), 3);
+    int shown = 0;
+    for (Transform* weapon : holder.GetTransform().Children()) shown += weapon->GetGameObject().ActiveSelf();
+    EXPECT_EQ(shown, 1);
   }
   Frames(1);
   EXPECT_EQ(apr->GetStunEffect(), &stun);

@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/player/RopeGunMover.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using engine::GameObject;
@@ -25,6 +26,10 @@ class RopeGunTest : public testsupport::PlayerFixture {
     Frames(2);
     Gun().SetEnabled(true);
     Gun().SetupFireDelay(kFireDelay);
+    // The projectiles hang where they are fired until their 2 s timeout, so that only the gun decides
+    // how many are out.
+    for (const auto& copy : Pool()._objectsPools.at(ObjectPooler::kProjectile))
+      copy->GetComponent<game::RopeGunMover>()->speed = 0;
   }
 
   static engine::Transform& GunTransform() { return Gun().GetTransform(); }
@@ -194,10 +199,14 @@ TEST_F(RopeGunTest, ExhaustedProjectilePoolGrowsByFiveAndFiresTheFirstNewCopy) {
   Arm();
   auto& pool = Pool()._objectsPools[ObjectPooler::kProjectile];
   const size_t n = pool.size();
-  for (const auto& copy : pool) copy->SetActive(true);
+  for (const auto& copy : pool) {
+    copy->GetTransform().SetPosition({0, 50, 0});  // clear of the floor
+    copy->SetActive(true);
+  }
   Tap(kAimPoint);
   ASSERT_EQ(pool.size(), n + 5);
   EXPECT_TRUE(pool[n]->ActiveSelf());
   for (size_t k = n + 1; k < n + 5; ++k) EXPECT_FALSE(pool[k]->ActiveSelf());
-  EXPECT_LT(Vec3::Distance(pool[n]->GetTransform().Position(), MuzzleAtRest()), 0.01f);
+  // Fired from the muzzle, it has flown for a frame since.
+  EXPECT_LT(Vec3::Distance(pool[n]->GetTransform().Position(), MuzzleAtRest()), 0.05f);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
+namespace game {
+
+// The weapon in an enemy's hand: on the hand's weapon holder, whose children are the possible weapons,
+// inactive until one is chosen at creation. Released, the weapon leaves the hand and falls on its own.
+class EnemyRandomWeapon : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> weapon;
+  bool release = false;
+
+  void Awake() override;
+  void ReleaseWeapon();
+};
+
+}  // namespace game

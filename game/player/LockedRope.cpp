@@ -1,0 +1,79 @@
+#include "game/player/LockedRope.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/core/tween/ObjectTweens.h"
+#include "engine/render/Material.h"
+#include "game/enemies/APRController.h"
+#include "game/enemies/Enemy.h"
+
+namespace game {
+
+void LockedRope::Init(engine::Color color, bool joint, engine::GameObject* target) {
+  t.clear();
+  for (engine::ParticleAttachment* attachment : GetGameObject().GetComponents<engine::ParticleAttachment>())
+    t.emplace_back(attachment);
+  _target = target;
+  for (size_t k = 0; k < t.size() && k < kHeldAttachments; ++k)
+    if (engine::ParticleAttachment* attachment = t[k].Get())
+      attachment->SetTarget(target ? &target->GetTransform() : nullptr);
+
+  if (engine::Renderer* renderer = RopeRenderer.Get())
+    if (const std::shared_ptr<engine::Material> material = renderer->GetMaterial())
+      engine::Tweens::ToOn(
+          *renderer, [material] { return material->GetColor(); },
+          [material](engine::Color c) { material->SetColor(c); }, color, kColorTime);
+
+  if (joint) {
+    if (engine::GameObject* weight = jointObject.Get()) weight->SetActive(true);
+    enemy = GetGameObject().GetComponentInParent<Enemy>();
+    apr = GetGameObject().GetComponentInParent<APRController>();
+    if (Enemy* bound = enemy.Get()) {
+      if (engine::Rigidbody* body = JointRB.Get()) body->SetMass(bound->jointForce);
+      bound->jointForce += kWeightGrowth;
+    }
+    if (engine::FixedJoint* fixed = fixedJoint.Get())
+      fixed->SetConnectedBody(target ? target->GetComponentInParent<engine::Rigidbody>() : nullptr);
+    StartRoutine(Relief());
+  }
+  StartRoutine(PresenceCheck());
+}
+
+LockedRope* LockedRope::Bind(const engine::Prefab& binding, engine::GameObject* part, float height,
+                             engine::Color color, bool joint) {
+  if (!binding || !part) return nullptr;
+  engine::Transform& at = part->GetTransform();
+  engine::GameObject* copy = engine::Instantiate(binding);
+  copy->GetTransform().SetPositionAndRotation(at.Position() + engine::Vec3(0, height, kBack),
+                                              engine::Quat::Identity());
+  copy->GetTransform().SetParent(at.Parent(), true);
+  copy->SetActive(true);
+  if (copy->GetTransform().ChildCount() == 0) return nullptr;
+  auto* rope = copy->GetTransform().GetChild(0)->GetGameObject().GetComponent<LockedRope>();
+  if (rope) rope->Init(color, joint, part);
+  return rope;
+}
+
+engine::Routine LockedRope::Relief() {
+  co_await engine::WaitForSeconds(kReliefDelay);
+  if (engine::Rigidbody* body = JointRB.Get()) {
+    body->SetMass(kRelievedMass);
+    if (APRController* controller = apr.Get()) controller->DecreaseMovementSpeed();
+  }
+}
+
+engine::Routine LockedRope::PresenceCheck() {
+  for (;;) {
+    const engine::GameObject* part = _target.Get();
+    if (!part || !part->ActiveInHierarchy()) {
+      engine::Transform* root = GetTransform().Parent();
+      engine::Destroy(root ? &root->GetGameObject() : &GetGameObject());
+      co_return;
+    }
+    co_await engine::WaitForSeconds(kCheckPeriod);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "game/enemies/BossActions.h"
+#include "tests/game/enemies/EnemyFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace enemytest {
+namespace {
+
+using P = EnemyPrefab;
+
+class EnemyPursuitTest : public EnemyFixture {
+ protected:
+  Enemy* Waiting(int id = EnemyData::kThug, EnemyKind kind = EnemyKind::Grunt) {
+    Floor({0, 0, 0}, {60, 1, 60});
+    Enemy* enemy = SpawnEnemy({0, 0, 0}, id, kind);
+    Follow(*enemy).maxDistance = 10;
+    return enemy;
+  }
+  static APRController& Apr(const Enemy& enemy) {
+    return *enemy.GetGameObject().GetComponent<APRController>();
+  }
+  static GameObject& Stars(const Enemy& enemy) { return *Apr(enemy).GetStunEffect(); }
+  // Counts the plays of the enemy's voice over `seconds`: each play starts its clip from the beginning.
+  int Plays(const Enemy& enemy, double seconds) {
+    const AudioSource& voice = *enemy.audioSource;
+    int plays = 0;
+    bool was = voice.IsPlaying();
+    float last = voice.Time();
+    Run(seconds, [&] {
+      const bool now = voice.IsPlaying();
+      if (now && (!was || voice.Time() < last)) ++plays;
+      was = now;
+      last = voice.Time();
+    });
+    return plays;
+  }
+};
+
+TEST_F(EnemyPursuitTest, PursuesOnceThePlayerComesIntoRange) {
+  Enemy* enemy = Waiting();
+  Run(1.5);
+  EXPECT_FALSE(Follow(*enemy).follow);
+  EXPECT_TRUE(Apr(*enemy).lockOnBool);
+  EXPECT_EQ(Apr(*enemy).PLAYER.Get(), player);
+  player->GetTransform().SetPosition({0, 0.9f, -9});
+  Run(0.35);
+  EXPECT_TRUE(Follow(*enemy).follow);
+  EXPECT_TRUE(Apr(*enemy).MoveOn);
+  EXPECT_FALSE(Follow(*enemy).Enabled());
+  EXPECT_TRUE(enemy->initFalling);
+  EXPECT_TRUE(enemy->audioSource->IsPlaying());  // the yell
+}
+
+TEST_F(EnemyPursuitTest, AStunDuringTheRangeWatchDelaysThePursuitUntilItEnds) {
+  Enemy* enemy = Waiting();
+  Run(1.5);
+  Apr(*enemy).MoveStress();
+  EXPECT_TRUE(Stars(*enemy).ActiveSelf());
+  EXPECT_TRUE(enemy->initFalling);
+  player->GetTransform().SetPosition({0, 0.9f, -9});
+  Run(2);
+  Apr(*enemy).MoveStress();  // a second blast during the stun adds nothing
+  Run(1.8);
+  EXPECT_FALSE(Follow(*enemy).follow);
+  EXPECT_TRUE(Apr(*enemy).inStress);
+  Run(0.6);
+  EXPECT_FALSE(Apr(*enemy).inStress);
+  EXPECT_FALSE(Stars(*enemy).ActiveSelf());
+  EXPECT_TRUE(Follow(*enemy).follow);
+  EXPECT_TRUE(Apr(*enemy).MoveOn);
+}
+
+TEST_F(EnemyPursuitTest, AStunDuringThePursuitStopsTheWalkAndItYellsWhenItWalksOn) {
+  Enemy* enemy = Waiting();
+  player->GetTransform().SetPosition({0, 0.9f, -9});
+  Run(1.5);
+  ASSERT_TRUE(Follow(*enemy).follow);
+  Run(2);  // past the start's yells
+  Apr(*enemy).MoveStress();
+  EXPECT_FALSE(Apr(*enemy).MoveOn);
+  EXPECT_FALSE(Apr(*enemy).lockOnBool);
+  EXPECT_EQ(Plays(*enemy, 3.9), 0);
+  EXPECT_EQ(Plays(*enemy, 0.2), 1);
+  EXPECT_TRUE(Apr(*enemy).MoveOn);
+  EXPECT_TRUE(Apr(*enemy).lockOnBool);
+  // A blast after the stun stuns again.
+  Apr(*enemy).MoveStress();
+  EXPECT_TRUE(Apr(*enemy).inStress);
+}
+
+TEST_F(EnemyPursuitTest, KindThreeKeepsYellingInTwoSeriesUntilItIsDown) {
+  struct Case {
+    int id;
+    int minPlays, maxPlays;
+  };
+  // Over 20 s: two series of one yell every 5 to 7 s, against none after the start for a thug.
+  for (Case c : {Case{EnemyData::kShouter, 4, 8}, Case{EnemyData::kThug, 0, 0}}) {
+    SCOPED_TRACE(c.id);
+    Fresh();
+    Floor({0, 0, 0}, {200, 1, 200});
+    Enemy* enemy = SpawnEnemy({0, 0, 0}, c.id);
+    Follow(*enemy).maxDistance = 100;
+    player->GetTransform().SetPosition({0, 0.9f, -90});
+    Run(2);
+    ASSERT_TRUE(Follow(*enemy).follow);
+    const int plays = Plays(*enemy, 20);
+    EXPECT_GE(plays, c.minPlays);
+    EXPECT_LE(plays, c.maxPlays);
+    EXPECT_FALSE(enemy->dead);
+    enemy->falling = true;
+    EXPECT_EQ(Plays(*enemy, 8), 0);
+  }
+}
+
+TEST_F(EnemyPursuitTest, TouchingThePlayerLosesWhileAliveAndNotOnceDown) {
+  for (bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "alive");
+    Fresh();
+    Floor();
+    Enemy* enemy = SpawnEnemy({0, 0, 0});
+    Run(0.2);
+    if (dead) enemy->MassiveImpact();
+    Handle<GameObject> detector =
+        &Part(*enemy, P::kBody).GetTransform().Find("PlayerDetector")->GetGameObject();
+    player->GetTransform().SetPosition(enemy->rb[P::kBody]->Position() + Vec3(0, -0.2f, -0.2f));
+    Run(0.1);
+    EXPECT_EQ(game->loseGame, !dead);
+    EXPECT_EQ(static_cast<bool>(detector), dead);
+  }
+}
+
+TEST_F(EnemyPursuitTest, TheBossLeapsOnceWhenThePlayerComesNear) {
+  Enemy* boss = Waiting(EnemyData::kBoss, EnemyKind::Boss);
+  BossActions& actions = *boss->GetGameObject().GetComponent<BossActions>();
+  player->GetTransform().SetPosition({0, 0.9f, -5});
+  Run(1.9);
+  EXPECT_FALSE(actions.jump);
+  Run(0.2);
+  EXPECT_TRUE(actions.jump);
+  EXPECT_TRUE(Apr(*boss).jumpAxisUsed);
+}
+
+}  // namespace
+}  // namespace enemytest

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/prefabs/EnemyPrefab.h"
+#include "content/prefabs/PooledEffects.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/rope/ParticleAttachment.h"
+#include "engine/rope/Rope.h"
+#include "game/enemies/APRController.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/LockedRope.h"
+#include "game/player/TESTINIT.h"
+#include "tests/game/player/RopeFixture.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Handle;
+using engine::Vec3;
+using game::LockedRope;
+using game::PooledEffects;
+
+namespace {
+
+constexpr int kBodyBinding = 1;
+constexpr int kLimbBinding = 2;
+
+class LockedRopeTest : public ropetest::RopeFixture {
+ protected:
+  game::Enemy* Standing() {
+    Floor();
+    game::Enemy* enemy = SpawnEnemy({0, 0, 0});
+    Run(0.2);
+    return enemy;
+  }
+  static GameObject& Body(const game::Enemy& enemy) { return Part(enemy, game::EnemyPrefab::kBody); }
+  static LockedRope* Bind(int binding, GameObject& part, bool joint) {
+    return LockedRope::Bind(PooledEffects::BindingTemplate(binding), &part, 0, Color::Green(), joint);
+  }
+  static float StepDuration(const game::Enemy& enemy) { return enemy.apr->StepDuration; }
+};
+
+TEST_F(LockedRopeTest, BodyWeightsWeighOneThenThreeAndAHalfAndAreRelievedToTwoAndAHalfSlowingTheEnemy) {
+  game::Enemy* enemy = Standing();
+  const float steps = StepDuration(*enemy);
+  LockedRope* first = Bind(kBodyBinding, Body(*enemy), true);
+  LockedRope* second = Bind(kBodyBinding, Body(*enemy), true);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->jointObject->ActiveSelf());
+  EXPECT_FLOAT_EQ(first->JointRB->Mass(), 1);
+  EXPECT_FLOAT_EQ(second->JointRB->Mass(), 3.5f);
+  EXPECT_FLOAT_EQ(enemy->jointForce, 6);
+  EXPECT_EQ(first->fixedJoint->ConnectedBody(), enemy->rb[game::EnemyPrefab::kBody].Get());
+  EXPECT_EQ(first->enemy.Get(), enemy);
+  ASSERT_GE(first->t.size(), static_cast<size_t>(LockedRope::kHeldAttachments));
+  for (size_t k = 0; k < LockedRope::kHeldAttachments; ++k)
+    EXPECT_EQ(first->t[k]->Target(), &Body(*enemy).GetTransform()) << "attachment " << k;
+
+  Run(3.4);
+  EXPECT_FLOAT_EQ(second->JointRB->Mass(), 3.5f);
+  EXPECT_FLOAT_EQ(StepDuration(*enemy), steps);
+  Run(0.2);
+  EXPECT_FLOAT_EQ(first->JointRB->Mass(), 2.5f);
+  EXPECT_FLOAT_EQ(second->JointRB->Mass(), 2.5f);
+  EXPECT_NEAR(StepDuration(*enemy), steps + 2 * 0.05f, 1e-5f) << "each relieved weight slows the steps";
+}
+
+TEST_F(LockedRopeTest, ALimbBindingHangsNoWeightAndDoesNotSlowTheEnemy) {
+  game::Enemy* enemy = Standing();
+  const float steps = StepDuration(*enemy);
+  GameObject& hand = Part(*enemy, game::EnemyPrefab::kRightHand);
+  LockedRope* binding = Bind(kLimbBinding, hand, false);
+  ASSERT_TRUE(binding);
+  Run(0.1);
+  EXPECT_FALSE(binding->jointObject->ActiveSelf());
+  EXPECT_FLOAT_EQ(enemy->jointForce, 1);
+  EXPECT_EQ(binding->t[0]->Target(), &hand.GetTransform());
+  EXPECT_EQ(binding->RopeRenderer->GetMaterial()->GetColor(), Color::Green())
+      << "tweened to the rope's colour";
+  Run(4);
+  EXPECT_FLOAT_EQ(StepDuration(*enemy), steps);
+}
+
+TEST_F(LockedRopeTest, ABindingGoesWithinASecondOfItsPartsDeactivationOrDestruction) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* part = GameObject::Create("Part", &holder->GetTransform());
+    part->GetTransform().SetPosition({0, 3, 0});
+    Handle<GameObject> binding = &Bind(kLimbBinding, *part, false)->GetGameObject();
+    Handle<GameObject> root = &binding->GetTransform().Parent()->GetGameObject();
+    Run(2.3);
+    ASSERT_TRUE(root) << "it stays while its part is there";
+    if (destroy)
+      engine::Destroy(part);
+    else
+      part->SetActive(false);
+    Run(1.0);
+    EXPECT_FALSE(root);
+    EXPECT_FALSE(binding);
+    engine::Destroy(holder);
+  }
+}
+
+TEST_F(LockedRopeTest, TheRopeHangsFromItsPartAndFollowsIt) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* part = GameObject::Create("Part", &holder->GetTransform());
+  part->GetTransform().SetPosition({0, 3, 0});
+  LockedRope* binding = Bind(kLimbBinding, *part, false);
+  Run(0.5);
+  part->GetTransform().SetPosition({2, 4, 0});
+  Run(1.5);
+  const auto& particles = binding->GetGameObject().GetComponent<engine::Rope>()->Positions();
+  ASSERT_FALSE(particles.empty());
+  EXPECT_LT(Vec3::Distance(particles[0], {2, 4, 0}), 0.3f) << "the knot is on the part";
+  EXPECT_LT(particles.back().y, 3.8f) << "the rest hangs";
+}
+
+TEST_F(LockedRopeTest, TheFixtureTiesAYellowRopeToItsHeadAfterOneAndAHalfSeconds) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* head = GameObject::Create("Head", &holder->GetTransform());
+  head->GetTransform().SetPosition({1, 2, 3});
+  auto* fixture = GameObject::Create("TESTINIT")->AddComponent<game::TESTINIT>();
+  fixture->ropeTemplate = PooledEffects::BindingTemplate(0);
+  fixture->headAPR = head;
+  Run(1.4);
+  EXPECT_EQ(holder->GetTransform().ChildCount(), 1);
+  Run(0.2);
+  ASSERT_EQ(holder->GetTransform().ChildCount(), 2);
+  GameObject& copy = holder->GetTransform().GetChild(1)->GetGameObject();
+  const Vec3 offset = copy.GetTransform().Position() - Vec3(1, 2, 3);
+  EXPECT_NEAR(offset.z, -0.5f, 1e-4f);
+  EXPECT_LE(std::abs(offset.y), 0.15f + 1e-4f);
+  auto* rope = copy.GetTransform().GetChild(0)->GetGameObject().GetComponent<LockedRope>();
+  EXPECT_EQ(rope->_target.Get(), head);
+  EXPECT_FALSE(rope->jointObject->ActiveSelf());
+  Run(0.1);
+  const Color yellow = rope->RopeRenderer->GetMaterial()->GetColor();
+  EXPECT_NEAR(yellow.g, 235.0f / 255, 1e-4f);
+  EXPECT_NEAR(yellow.b, 4.0f / 255, 1e-4f);
+}
+
+TEST_F(LockedRopeTest, TheTieUpHangsFourRedWeightedBindingsOnTheBody) {
+  game::Enemy* enemy = Standing();
+  enemy->FullLockTemplate = PooledEffects::BindingTemplate(PooledEffects::kTieUpBinding);
+  const Vec3 body = Body(*enemy).GetTransform().Position();
+  enemy->CatchUp();
+  const auto bindings = Bindings(enemy->GetTransform(), "TieUpBinding");
+  ASSERT_EQ(bindings.size(), 4u);
+  const float heights[] = {-1.5f, -1.0f, -0.5f, 0.0f};
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_LT(Vec3::Distance(bindings[k]->GetTransform().Position(), body + Vec3(0, heights[k], -0.5f)),
+              1e-4f);
+    auto* rope = bindings[k]->GetTransform().GetChild(0)->GetGameObject().GetComponent<LockedRope>();
+    EXPECT_TRUE(rope->jointObject->ActiveSelf());
+    EXPECT_FLOAT_EQ(rope->JointRB->Mass(), 1 + 2.5f * static_cast<float>(k));
+  }
+  EXPECT_EQ(InUse(game::ObjectPooler::kTieUpEffect), 1);
+  Run(0.1);
+  EXPECT_EQ(bindings[0]
+                ->GetTransform()
+                .GetChild(0)
+                ->GetGameObject()
+                .GetComponent<LockedRope>()
+                ->RopeRenderer->GetMaterial()
+                ->GetColor(),
+            Color::Red());
+}
+
+}  // namespace
