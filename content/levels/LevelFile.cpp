@@ -86,6 +86,36 @@ class Reader {
     return items;
   }
 
+  float Number(float min, float max) const {
+    if (!value_.is_number()) Fail("expected a number");
+    const float v = value_.get<float>();
+    if (!(v >= min && v <= max)) Fail("must be from " + std::to_string(min) + " to " + std::to_string(max));
+    return v;
+  }
+
+  LevelProp Prop() const {
+    static const std::map<std::string, LevelProp::Kind> kinds = {
+        {"barrel", LevelProp::Kind::Barrel},   {"proBarrel", LevelProp::Kind::ProBarrel},
+        {"box", LevelProp::Kind::Box},         {"weight", LevelProp::Kind::Weight},
+        {"ball", LevelProp::Kind::Ball},       {"pole", LevelProp::Kind::Pole},
+        {"spinner", LevelProp::Kind::Spinner}, {"soundZone", LevelProp::Kind::SoundZone}};
+    ObjectWith({"kind", "position", "rotation", "size", "speed"});
+    const Reader kind = Field("kind");
+    const auto found = kind.value_.is_string() ? kinds.find(kind.value_.get<std::string>()) : kinds.end();
+    if (found == kinds.end())
+      kind.Fail("expected one of barrel, proBarrel, box, weight, ball, pole, spinner, soundZone");
+    LevelProp prop;
+    prop.kind = found->second;
+    prop.position = Field("position").Vec3();
+    if (Has("rotation")) prop.rotation = Field("rotation").Vec3();
+    if (Has("size")) prop.size = Field("size").Vec3(true);
+    if (Has("speed")) {
+      if (prop.kind != LevelProp::Kind::Spinner) Field("speed").Fail("only a spinner has a speed");
+      prop.speed = Field("speed").Number(0, 255);
+    }
+    return prop;
+  }
+
   std::vector<LevelBox> Boxes() const {
     std::vector<LevelBox> boxes;
     for (const Reader& item : Items(0)) boxes.push_back(item.Box());
@@ -110,7 +140,7 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
     throw LevelFileError(fileName + ": (file): not valid JSON: " + e.what());
   }
   Reader top(fileName, document, "");
-  top.ObjectWith({"format", "level", "camera", "environment", "route"});
+  top.ObjectWith({"format", "level", "camera", "environment", "route", "props"});
   const int format = top.Field("format").Int(1);
   if (format != kFormatVersion)
     top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
@@ -133,6 +163,8 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
   if (environment.Has("killZone")) level.killZone = environment.Field("killZone").Box();
 
   for (const Reader& point : top.Field("route").Items(2)) level.route.push_back(point.Vec3());
+  if (top.Has("props"))
+    for (const Reader& prop : top.Field("props").Items(0)) level.props.push_back(prop.Prop());
   return level;
 }
 

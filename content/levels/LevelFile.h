@@ -20,6 +20,17 @@ struct LevelBox {
   engine::Color color = engine::Color::White();
 };
 
+// A prop of the level: an explosive barrel (normal or pro), a loose box, a weight hanging on a key, a
+// rolling ball, a breakable pole, a spinning prop or a sound zone.
+struct LevelProp {
+  enum class Kind { Barrel, ProBarrel, Box, Weight, Ball, Pole, Spinner, SoundZone };
+  Kind kind = Kind::Box;
+  engine::Vec3 position;
+  engine::Vec3 rotation;  // Euler degrees
+  engine::Vec3 size{1, 1, 1};
+  float speed = 30;  // a spinner's turn, degrees per second (0 to 255)
+};
+
 // What one level file holds.
 struct LevelData {
   std::string file;  // the file name, for messages
@@ -33,6 +44,7 @@ struct LevelData {
   std::vector<LevelBox> water;
   std::optional<LevelBox> killZone;
   std::vector<engine::Vec3> route;
+  std::vector<LevelProp> props;
 };
 
 // A level file that cannot be used; the message names the file, the field and the reason.
@@ -47,9 +59,13 @@ class LevelFileError : public std::runtime_error {
 //   { "format": 1, "level": 3,
 //     "camera": { "position": [x, y, z], "rotation": [x, y, z] },
 //     "environment": { "platforms": [box...], "walls": [box...], "water": [box...], "killZone": box },
-//     "route": [[x, y, z], ...] }
+//     "route": [[x, y, z], ...],
+//     "props": [prop...] }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
+//   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
+//           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
 //
+// "props" is optional, and so are a prop's "rotation", "size" and "speed" (spinners only, 0 to 255).
 // "rotation" and "color" of a box are optional, as are "walls", "water" and "killZone"; a route has at
 // least two waypoints. Fields the format does not know are refused, so that a typo does not pass.
 class LevelFile {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/prefabs/CommonHierarchy.h"
+#include "content/prefabs/LevelProps.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "content/prefabs/PooledEffects.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,7 @@ void LevelScene::Build(const LevelData& level, const std::filesystem::path& data
   CommonHierarchy::Build({level.level, dataDirectory, level.camera.position, level.camera.rotation});
   BuildPlayers(level, *wayPoints);
   PooledEffects::Build();
+  LevelProps::BuildAll(level);
 }
 
 std::vector<engine::SceneDefinition> LevelScene::BuildList(const std::vector<LevelData>& levels,

@@ -1,0 +1,183 @@
+#include "content/prefabs/LevelProps.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/player/AutoPhysics.h"
+#include "game/player/Ball.h"
+#include "game/player/Barrel.h"
+#include "game/player/Explotion.h"
+#include "game/player/Pandoll.h"
+#include "game/player/Parkor.h"
+#include "game/player/StaticRotate.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kDebrisPieces = 6;
+constexpr int kPoleSegments = 4;
+
+GameObject* Placed(const char* name, const LevelProp& prop, engine::Transform* parent = nullptr) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->GetTransform().SetPosition(prop.position);
+  object->GetTransform().SetEulerAngles(prop.rotation);
+  return object;
+}
+
+void Look(GameObject& object, std::shared_ptr<const engine::Mesh> mesh, uint32_t colour) {
+  object.AddComponent<engine::MeshRenderer>(std::move(mesh),
+                                            engine::Material::Create(Color::FromHex(colour)));
+}
+
+// The barrel and, beside it, its debris: pieces thrown by the blast that is the debris's last child.
+GameObject* BuildBarrel(const LevelProp& prop, bool pro) {
+  const Vec3 size = Vec3::Scale(prop.size, {0.8f, 1.1f, 0.8f});
+  GameObject* object = Placed(pro ? "ProBarrel" : "Barrel", prop);
+  object->SetTag(Barrel::Burrel);
+  object->AddComponent<engine::BoxCollider>()->SetSize(size);
+  Look(*object, engine::Mesh::Cylinder(size.x / 2, size.y, 16), pro ? 0x8f1d1d : 0xe0402a);
+  auto* barrel = object->AddComponent<Barrel>();
+  barrel->pro = pro;
+
+  GameObject* debris = Placed("BarrelDebris", prop);
+  for (int k = 0; k < kDebrisPieces; ++k) {
+    GameObject* piece = GameObject::Create("Piece " + std::to_string(k), &debris->GetTransform());
+    const float angle = 360.0f * static_cast<float>(k) / kDebrisPieces;
+    piece->GetTransform().SetLocalPosition(engine::Quat::Euler(0, angle, 0) * Vec3(0, 0.2f, size.x * 0.3f));
+    const Vec3 chunk = Vec3::Scale(size, {0.35f, 0.3f, 0.1f});
+    piece->AddComponent<engine::BoxCollider>()->SetSize(chunk);
+    piece->AddComponent<engine::Rigidbody>()->SetMass(0.3f);
+    Look(*piece, engine::Mesh::Box(chunk), pro ? 0x8f1d1d : 0xe0402a);
+  }
+  GameObject* blast = GameObject::Create("Blast", &debris->GetTransform());
+  auto* explosion = blast->AddComponent<Explotion>();
+  explosion->pro = pro;
+  if (pro) {
+    explosion->ImpactForce = LevelProps::kProForce;
+    explosion->ImpactRadius = LevelProps::kProRadius;
+    explosion->lift = LevelProps::kProLift;
+  }
+  debris->SetActive(false);
+  barrel->destractiveBurrel = debris;
+  return object;
+}
+
+GameObject* BuildBox(const LevelProp& prop) {
+  GameObject* object = Placed("Box", prop);
+  object->SetTag("Box");
+  object->AddComponent<engine::BoxCollider>()->SetSize(prop.size);
+  object->AddComponent<engine::Rigidbody>();
+  Look(*object, engine::Mesh::RoundedBox(prop.size, 0.05f), 0xc8924a);
+  return object;
+}
+
+// The weight (first child) hangs still until its key is shot; a marker line runs from the key down.
+GameObject* BuildWeight(const LevelProp& prop) {
+  GameObject* root = Placed("Pandoll", prop);
+  GameObject* weight = GameObject::Create("Weight", &root->GetTransform());
+  weight->GetTransform().SetLocalPosition({0, -1.5f, 0});
+  weight->AddComponent<engine::BoxCollider>()->SetSize(prop.size);
+  auto* body = weight->AddComponent<engine::Rigidbody>();
+  body->SetKinematic(true);
+  body->SetMass(20);
+  Look(*weight, engine::Mesh::RoundedBox(prop.size, 0.08f), 0x4a4550);
+  GameObject* key = GameObject::Create("Key", &root->GetTransform());
+  key->SetTag("PandollKey");
+  key->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+  Look(*key, engine::Mesh::Sphere(0.3f), 0xffd23f);
+  GameObject* line = GameObject::Create("Line", &root->GetTransform());
+  line->GetTransform().SetLocalPosition({0, -0.75f, 0});
+  line->GetTransform().SetLocalEulerAngles({90, 0, 0});
+  Look(*line, engine::Mesh::Plane({0.1f, 1.5f}), 0xffffff);
+  auto* pandoll = root->AddComponent<Pandoll>();
+  pandoll->lineQuad = line;
+  pandoll->ForcePower = LevelProps::kWeightRelease;
+  return root;
+}
+
+GameObject* BuildBall(const LevelProp& prop) {
+  GameObject* object = Placed("Ball", prop);
+  const float radius = prop.size.x / 2;
+  object->AddComponent<engine::SphereCollider>()->SetRadius(radius);
+  object->AddComponent<engine::Rigidbody>()->SetMass(10);
+  object->AddComponent<Ball>();
+  Look(*object, engine::Mesh::Sphere(radius, 16, 12), 0x3d8bff);
+  return object;
+}
+
+// Stacked segments that a blast knocks apart.
+GameObject* BuildPole(const LevelProp& prop) {
+  GameObject* root = Placed("Pole", prop);
+  root->SetTag(Explotion::Pole);
+  const Vec3 segment = Vec3::Scale(prop.size, {0.3f, 1, 0.3f});
+  for (int k = 0; k < kPoleSegments; ++k) {
+    GameObject* part = GameObject::Create("Segment " + std::to_string(k), &root->GetTransform());
+    part->GetTransform().SetLocalPosition({0, segment.y * (static_cast<float>(k) + 0.5f), 0});
+    Look(*part, engine::Mesh::Box(segment), k % 2 ? 0xf4efe0 : 0xff8a2b);
+  }
+  root->AddComponent<AutoPhysics>();
+  return root;
+}
+
+GameObject* BuildSpinner(const LevelProp& prop) {
+  GameObject* object = Placed("Spinner", prop);
+  object->AddComponent<engine::BoxCollider>()->SetSize(prop.size);
+  Look(*object, engine::Mesh::RoundedBox(prop.size, 0.05f), 0x9b5cff);
+  object->AddComponent<StaticRotate>()->speed = static_cast<uint8_t>(std::clamp(prop.speed, 0.0f, 255.0f));
+  return object;
+}
+
+GameObject* BuildSoundZone(const LevelProp& prop) {
+  GameObject* object = Placed("SoundZone", prop);
+  auto* zone = object->AddComponent<engine::BoxCollider>();
+  zone->SetSize(prop.size);
+  zone->SetTrigger(true);
+  object->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+  object->AddComponent<Parkor>();
+  return object;
+}
+
+}  // namespace
+
+GameObject* LevelProps::Build(const LevelProp& prop) {
+  switch (prop.kind) {
+    case LevelProp::Kind::Barrel:
+      return BuildBarrel(prop, false);
+    case LevelProp::Kind::ProBarrel:
+      return BuildBarrel(prop, true);
+    case LevelProp::Kind::Box:
+      return BuildBox(prop);
+    case LevelProp::Kind::Weight:
+      return BuildWeight(prop);
+    case LevelProp::Kind::Ball:
+      return BuildBall(prop);
+    case LevelProp::Kind::Pole:
+      return BuildPole(prop);
+    case LevelProp::Kind::Spinner:
+      return BuildSpinner(prop);
+    case LevelProp::Kind::SoundZone:
+      return BuildSoundZone(prop);
+  }
+  return nullptr;
+}
+
+void LevelProps::BuildAll(const LevelData& level) {
+  for (const LevelProp& prop : level.props) Build(prop);
+}
+
+}  // namespace game

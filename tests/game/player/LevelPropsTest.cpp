@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/levels/LevelFile.h"
+#include "content/prefabs/LevelProps.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/AutoPhysics.h"
+#include "game/player/Pandoll.h"
+#include "game/player/StaticRotate.h"
+#include "tests/game/player/RopeFixture.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::Vec3;
+using game::LevelFile;
+using game::LevelProp;
+
+namespace {
+
+std::string Level(const std::string& props) {
+  return R"({"format": 1, "level": 2, "camera": {"position": [0, 7, -10], "rotation": [22, 0, 0]},
+             "environment": {"platforms": [{"position": [0, -0.5, 0], "size": [20, 1, 40]}]},
+             "route": [[0, 0, 0], [0, 0, 10]], "props": )" +
+         props + "}";
+}
+
+TEST(LevelPropsFileTest, ReadsEveryKindOfPropWithItsDefaults) {
+  const game::LevelData level = LevelFile::Parse(Level(R"([
+      {"kind": "barrel", "position": [1, 0, 5]},
+      {"kind": "proBarrel", "position": [2, 0, 5], "rotation": [0, 90, 0]},
+      {"kind": "box", "position": [0, 0, 3], "size": [1, 2, 1]},
+      {"kind": "weight", "position": [0, 4, 8]}, {"kind": "ball", "position": [0, 1, 9]},
+      {"kind": "pole", "position": [3, 0, 6]}, {"kind": "spinner", "position": [0, 1, 2], "speed": 90},
+      {"kind": "soundZone", "position": [0, 1, 4], "size": [4, 2, 1]}])"),
+                                                 "level_02.json");
+  ASSERT_EQ(level.props.size(), 8u);
+  EXPECT_EQ(level.props[0].kind, LevelProp::Kind::Barrel);
+  EXPECT_EQ(level.props[1].kind, LevelProp::Kind::ProBarrel);
+  EXPECT_EQ(level.props[1].rotation, Vec3(0, 90, 0));
+  EXPECT_EQ(level.props[0].size, Vec3::One());
+  EXPECT_EQ(level.props[2].size, Vec3(1, 2, 1));
+  EXPECT_EQ(level.props[6].kind, LevelProp::Kind::Spinner);
+  EXPECT_FLOAT_EQ(level.props[6].speed, 90);
+  EXPECT_EQ(level.props[7].kind, LevelProp::Kind::SoundZone);
+  EXPECT_TRUE(LevelFile::Parse(Level("[]"), "level_02.json").props.empty());
+}
+
+TEST(LevelPropsFileTest, ABadPropIsRefusedNamingTheFieldAndTheReason) {
+  struct Case {
+    const char* props;
+    const char* message;
+  };
+  for (const Case c : {
+           Case{R"([{"kind": "crate", "position": [0, 0, 0]}])", "props[0].kind: expected one of barrel"},
+           Case{R"([{"kind": "box"}])", "props[0].position: missing"},
+           Case{R"([{"kind": "ball", "position": [0, 0, 0], "speed": 3}])", "props[0].speed: only a spinner"},
+           Case{R"([{"kind": "spinner", "position": [0, 0, 0], "speed": 300}])",
+                "props[0].speed: must be from 0"},
+           Case{R"([{"kind": "box", "position": [0, 0, 0], "colour": "#ffffff"}])",
+                "props[0].colour: unknown field"},
+       }) {
+    SCOPED_TRACE(c.props);
+    try {
+      LevelFile::Parse(Level(c.props), "level_02.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const game::LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("level_02.json: ") + c.message), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+class LevelPropsTest : public ropetest::RopeFixture {};
+
+TEST_F(LevelPropsTest, AShotBarrelSetsOffItsNeighbourAndBreaksThePoleBesideIt) {
+  Floor();
+  const game::LevelData level = LevelFile::Parse(Level(R"([
+      {"kind": "barrel", "position": [0, 0.55, 5]}, {"kind": "proBarrel", "position": [6, 0.55, 5]},
+      {"kind": "pole", "position": [-3, 0, 5]}, {"kind": "spinner", "position": [20, 1, 0], "speed": 45}])"),
+                                                 "level_02.json");
+  game::LevelProps::BuildAll(level);
+  Handle<GameObject> barrel = GameObject::Find("Barrel"), pro = GameObject::Find("ProBarrel");
+  auto* pole = GameObject::Find("Pole")->GetComponent<game::AutoPhysics>();
+  EXPECT_EQ(GameObject::Find("Spinner")->GetComponent<game::StaticRotate>()->speed, 45);
+  Frames(1);
+  ASSERT_EQ(pole->rigidbodies.size(), 4u);
+  EXPECT_TRUE(pole->rigidbodies[0]->IsKinematic());
+  GameObject* projectile = Fire({0, 0.55f, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  Frames(1);
+  EXPECT_FALSE(barrel);
+  EXPECT_FALSE(pro) << "within 25 units";
+  EXPECT_EQ(InUse(game::ObjectPooler::kBarrelExplosion), 1);
+  EXPECT_EQ(InUse(game::ObjectPooler::kStrongBarrelExplosion), 1);
+  EXPECT_FALSE(pole->rigidbodies[0]->IsKinematic()) << "the blast shattered the pole";
+}
+
+TEST_F(LevelPropsTest, AShotKeyReleasesItsWeight) {
+  game::LevelProps::BuildAll(
+      LevelFile::Parse(Level(R"([{"kind": "weight", "position": [0, 4, 5]}])"), "level_02.json"));
+  auto* pandoll = GameObject::Find("Pandoll")->GetComponent<game::Pandoll>();
+  Frames(1);
+  GameObject* projectile = Fire({0, 4, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  EXPECT_FALSE(pandoll->isActive);
+  EXPECT_FALSE(pandoll->rb->IsKinematic());
+  EXPECT_FALSE(projectile->ActiveSelf());
+}
+
+}  // namespace

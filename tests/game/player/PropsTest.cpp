@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "content/prefabs/EnemyPrefab.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Handle.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/AutoDestroy.h"
+#include "game/player/Ball.h"
+#include "game/player/CameraController.h"
+#include "game/player/Invisible.h"
+#include "game/player/Pandoll.h"
+#include "game/player/RotateThis.h"
+#include "game/player/Rotator.h"
+#include "game/player/SetNamesByOrder.h"
+#include "game/player/StaticRotate.h"
+#include "tests/game/player/RopeFixture.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::Quat;
+using engine::Vec3;
+
+namespace {
+
+class PropsTest : public ropetest::RopeFixture {
+ protected:
+  engine::Input& input = engine.AddModule<engine::Input>();
+};
+
+TEST_F(PropsTest, APandollShotTwiceIsReleasedOnce) {
+  GameObject* holder = GameObject::Create("Pandoll");
+  GameObject* weight = GameObject::Create("Weight", &holder->GetTransform());
+  weight->GetTransform().SetPosition({0, 5, 0});
+  auto* body = weight->AddComponent<engine::Rigidbody>();
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
+  GameObject* marker = GameObject::Create("Line", &holder->GetTransform());
+  auto* pandoll = holder->AddComponent<game::Pandoll>();
+  pandoll->lineQuad = marker;
+  pandoll->ForcePower = 6;
+  Frames(1);
+  pandoll->Shot();
+  EXPECT_FALSE(pandoll->isActive);
+  EXPECT_FALSE(pandoll->_animate);
+  EXPECT_FALSE(marker->ActiveSelf());
+  EXPECT_FALSE(body->IsKinematic());
+  EXPECT_LT(Vec3::Distance(body->Velocity(), Vec3::Forward() * 6), 1e-3f) << "its forward axis × ForcePower";
+  pandoll->Shot();
+  EXPECT_LT(Vec3::Distance(body->Velocity(), Vec3::Forward() * 6), 1e-3f) << "a second shot does nothing";
+}
+
+TEST_F(PropsTest, ABallBringsDownTheEnemyItTouches) {
+  Floor();
+  game::Enemy* enemy = SpawnEnemy({0, 0, 0});
+  Run(0.3);
+  GameObject* ball = GameObject::Create("Ball");
+  ball->GetTransform().SetPosition(enemy->rb[game::EnemyPrefab::kBody]->Position() - Vec3(0, 0, 1.5f));
+  ball->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+  auto* body = ball->AddComponent<engine::Rigidbody>();
+  body->SetUseGravity(false);
+  ball->AddComponent<game::Ball>();
+  body->SetVelocity({0, 0, 8});
+  Run(0.5);
+  EXPECT_TRUE(enemy->dead);
+}
+
+TEST_F(PropsTest, SpinnersTurnAboutTheirUpAxisAndTheCurveRotatorKeepsOnlyTheYaw) {
+  GameObject* up = GameObject::Create("Up");
+  up->AddComponent<game::StaticRotate>()->speed = 30;
+  GameObject* down = GameObject::Create("Down");
+  down->AddComponent<game::RotateThis>()->rotateSpeed = 30;
+  GameObject* swaying = GameObject::Create("Swaying");
+  swaying->GetTransform().SetEulerAngles({20, 35, 10});
+  swaying->AddComponent<game::Rotator>()->curve = engine::AnimationCurve({{0, 0, 0, 0}, {5, 0, 0, 0}});
+  GameObject* turning = GameObject::Create("Turning");
+  auto* rotator = turning->AddComponent<game::Rotator>();
+  rotator->curve = engine::AnimationCurve::Linear(0, 1, 10, 1);
+  rotator->speed = 2;
+  Frames(60);
+  EXPECT_NEAR(Quat::Angle(up->GetTransform().Rotation(), Quat::Euler(0, 30, 0)), 0, 0.5f);
+  EXPECT_NEAR(Quat::Angle(down->GetTransform().Rotation(), Quat::Euler(0, -30, 0)), 0, 0.5f);
+  EXPECT_NEAR(Quat::Angle(swaying->GetTransform().Rotation(), Quat::Euler(0, 35, 0)), 0, 0.01f)
+      << "a zero curve keeps the yaw and drops pitch and roll";
+  EXPECT_NEAR(Quat::Angle(turning->GetTransform().Rotation(), Quat::Euler(0, 120, 0)), 0, 0.5f)
+      << "2° a frame";
+}
+
+TEST_F(PropsTest, ShortLivedObjectsShrinkOrGoOnTime) {
+  GameObject* fading = GameObject::Create("Fading");
+  fading->AddComponent<game::Invisible>();
+  Handle<GameObject> gone = GameObject::Create("Gone");
+  gone->AddComponent<game::AutoDestroy>();
+  Run(1.9);
+  EXPECT_TRUE(gone);
+  Run(0.2);
+  EXPECT_FALSE(gone);
+  Run(0.3);
+  EXPECT_EQ(fading->GetTransform().LocalScale(), Vec3::One());
+  Run(0.7);
+  EXPECT_EQ(fading->GetTransform().LocalScale(), Vec3::Zero());
+}
+
+TEST_F(PropsTest, ChildrenAreNamedByTheirIndex) {
+  GameObject* parent = GameObject::Create("Parent");
+  for (const char* name : {"a", "b", "c"}) GameObject::Create(name, &parent->GetTransform());
+  parent->AddComponent<game::SetNamesByOrder>()->SetNamesByOrderNow();
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(parent->GetTransform().GetChild(k)->GetGameObject().Name(), std::to_string(k));
+}
+
+TEST_F(PropsTest, TheOrbitCameraKeepsItsPitchBetweenItsLimits) {
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  GameObject* target = GameObject::Create("APR_Root");
+  target->GetTransform().SetPosition({0, 1, 0});
+  auto* orbit = GameObject::Create("Orbit")->AddComponent<game::CameraController>();
+  orbit->APRRoot = target;
+  Frames(1);
+  struct Move {
+    float dy, pitch;
+  };
+  for (const Move m : {Move{-300, -45}, Move{40, -25}, Move{-100, -45}, Move{1100, -10}}) {
+    input.QueuePointerMotion({0, m.dy});
+    Frames(1);
+    EXPECT_FLOAT_EQ(orbit->currentY, m.pitch) << "after a move of " << m.dy;
+  }
+  Run(3);
+  EXPECT_NEAR(Vec3::Distance(camera->GetTransform().Position(), target->GetTransform().Position()), 10, 0.1f);
+}
+
+}  // namespace
