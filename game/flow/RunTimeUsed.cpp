@@ -2,22 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/SurvivingSlot.h"
 
 namespace game {
 
 RunTimeUsed* RunTimeUsed::Instance = nullptr;
 
 void RunTimeUsed::Awake() {
-  if (Instance && Instance != this) {
-    engine::Destroy(&GetGameObject());
-    return;
-  }
-  Instance = this;
-  engine::DontDestroyOnLoad(&GetGameObject());
+  ClaimSurvivingSlot(*this, Instance);
 }
 
 void RunTimeUsed::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  ReleaseSurvivingSlot(*this, Instance);
 }
 
 }  // namespace game

@@ -2,23 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/SurvivingSlot.h"
 
 namespace game {
 
 AttributionInstance* AttributionInstance::instance = nullptr;
 
 void AttributionInstance::Awake() {
-  if (instance && instance != this) {
-    engine::Destroy(&GetGameObject());
-    return;
-  }
-  instance = this;
+  if (!ClaimSurvivingSlot(*this, instance)) return;
   if (engine::Transform* child = GetTransform().GetChild(0)) child->GetGameObject().SetActive(true);
-  engine::DontDestroyOnLoad(&GetGameObject());
 }
 
 void AttributionInstance::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseSurvivingSlot(*this, instance);
 }
 
 }  // namespace game

@@ -6,22 +6,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/AppServices.h"
+#include "game/SurvivingSlot.h"
 
 namespace game {
 
 KX_AppConfigInit* KX_AppConfigInit::instance = nullptr;
 
 void KX_AppConfigInit::Awake() {
-  if (instance && instance != this) {
-    engine::Destroy(&GetGameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(&GetGameObject());
+  ClaimSurvivingSlot(*this, instance);
 }
 
 void KX_AppConfigInit::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ReleaseSurvivingSlot(*this, instance);
 }
 
 void KX_AppConfigInit::Start() {
