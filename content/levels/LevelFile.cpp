@@ -1,11 +1,12 @@
 #include "content/levels/LevelFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 namespace game {
@@ -13,6 +14,17 @@ namespace game {
 using nlohmann::json;
 
 namespace {
+
+// The level number of a file named "level_NN.json"; nothing for any other name.
+std::optional<int> LevelNumberOf(const std::string& name) {
+  const std::string prefix = "level_", suffix = ".json";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
+    return std::nullopt;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  auto isDigit = [](unsigned char ch) { return std::isdigit(ch) != 0; };
+  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+  return std::stoi(digits);
+}
 
 constexpr long long kMaxWholeNumber = 100000;
 
@@ -60,8 +72,9 @@ class Reader {
   }
 
   engine::Color Color() const {
-    static const std::regex hex("#[0-9a-fA-F]{6}");
-    if (!value_.is_string() || !std::regex_match(value_.get<std::string>(), hex))
+    auto isHex = [](unsigned char ch) { return std::isxdigit(ch) != 0; };
+    const std::string text = value_.is_string() ? value_.get<std::string>() : "";
+    if (text.size() != 7 || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), isHex))
       Fail("expected a colour \"#rrggbb\"");
     return engine::Color::FromHex(
         static_cast<uint32_t>(std::stoul(value_.get<std::string>().substr(1), nullptr, 16)));
@@ -182,13 +195,12 @@ std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& dir
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(directory, ec)) return {};
-  static const std::regex pattern("level_([0-9]+)\\.json");
   std::map<int, fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-    std::smatch m;
     const std::string name = entry.path().filename().string();
-    if (!std::regex_match(name, m, pattern)) continue;
-    const int number = std::stoi(m[1].str());
+    const std::optional<int> found = LevelNumberOf(name);
+    if (!found) continue;
+    const int number = *found;
     if (!files.emplace(number, entry.path()).second)
       throw LevelFileError(name + ": (file): level " + std::to_string(number) + " has two files (" +
                            files[number].filename().string() + " too)");

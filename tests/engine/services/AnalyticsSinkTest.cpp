@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <thread>
 
 #include "engine/services/AnalyticsSink.h"
@@ -15,6 +14,20 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether `text` has the shape of `pattern`: 'd' a decimal digit, 'x' a lower-case hex digit, anything
+// else itself.
+bool HasShape(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i], p = pattern[i];
+    bool ok = p == 'd'   ? (c >= '0' && c <= '9')
+              : p == 'x' ? ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))
+                         : c == p;
+    if (!ok) return false;
+  }
+  return true;
+}
 
 class AnalyticsSinkTest : public testing::Test {
  protected:
@@ -45,11 +58,11 @@ TEST_F(AnalyticsSinkTest, EventsBecomeWellFormedJsonLines) {
 
   auto lines = Lines(dir / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 4u);
-  const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  const std::string utc = "dddd-dd-ddTdd:dd:dd.dddZ";
   const std::pair<const char*, const char*> progression[] = {
       {"start", "level001"}, {"complete", "level001"}, {"fail", "level012"}};
   for (size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_TRUE(std::regex_match(lines[i]["time"].get<std::string>(), utc)) << lines[i];
+    EXPECT_TRUE(HasShape(lines[i]["time"].get<std::string>(), utc)) << lines[i];
     EXPECT_EQ(lines[i]["session"], sink.SessionId());
     EXPECT_EQ(lines[i]["seq"], i + 1);
     if (i < 3) {
@@ -60,7 +73,7 @@ TEST_F(AnalyticsSinkTest, EventsBecomeWellFormedJsonLines) {
   }
   EXPECT_EQ(lines[3]["category"], "design");
   EXPECT_EQ(lines[3]["event"], "AdsData:ClickOnVideo");
-  EXPECT_TRUE(std::regex_match(sink.SessionId(), std::regex("[0-9a-f]{32}")));
+  EXPECT_TRUE(HasShape(sink.SessionId(), std::string(32, 'x')));
 }
 
 TEST_F(AnalyticsSinkTest, WrittenWhenTheEngineQuitsAndEveryFewSeconds) {
