@@ -296,7 +296,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
 
   for (int hand : {kRightHand, kLeftHand}) {
     Transform& holder = *parts[hand]->GetTransform().GetChild(0);
-    EnemyLook::BuildWeapons(holder, scale);
+    if (options.armed) EnemyLook::BuildWeapons(holder, scale);
     holder.GetGameObject().AddComponent<EnemyRandomWeapon>();
   }
   GameObject* emotes = Helper("EmoteController", head, {});

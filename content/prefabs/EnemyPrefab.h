@@ -16,6 +16,8 @@ struct EnemyOptions {
   int enemyId = -1;
   // The route waypoint (floor) the enemy belongs to.
   int positionIndex = 0;
+  // An armed enemy holds a weapon, picked at random, in each hand; an unarmed one has empty holders.
+  bool armed = true;
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15
