@@ -1,6 +1,7 @@
 #include "content/prefabs/EnemyPrefab.h"
 
 #include "content/prefabs/EnemyLook.h"
+#include "content/prefabs/PooledEffects.h"
 #include "content/sound/ClipBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -319,6 +320,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   for (GameObject* part : parts) damage->renderers.emplace_back(part->GetComponent<engine::Renderer>());
   damage->_PositionIndex = options.positionIndex;
   damage->Skeleton = kind == EnemyKind::Skeleton;
+  damage->FullLockTemplate = PooledEffects::BindingTemplate(PooledEffects::kTieUpBinding);
   enemy->AddComponent<FollowPlayer>();
   if (kind == EnemyKind::Boss) {
     auto* boss = enemy->AddComponent<BossActions>();

@@ -27,7 +27,15 @@ void LockedRope::Init(engine::Color color, bool joint, engine::GameObject* targe
           [material](engine::Color c) { material->SetColor(c); }, color, kColorTime);
 
   if (joint) {
-    if (engine::GameObject* weight = jointObject.Get()) weight->SetActive(true);
+    if (engine::GameObject* weight = jointObject.Get()) {
+      // The weight hangs straight under the bound part, a rope's drop below it, wherever the binding was
+      // laid out: held by a fixed joint, a weight far off the part would be a lever that spins the body.
+      if (target) {
+        const float drop = -weight->GetTransform().LocalPosition().y;
+        weight->GetTransform().SetPosition(target->GetTransform().Position() - engine::Vec3(0, drop, 0));
+      }
+      weight->SetActive(true);
+    }
     enemy = GetGameObject().GetComponentInParent<Enemy>();
     apr = GetGameObject().GetComponentInParent<APRController>();
     if (Enemy* bound = enemy.Get()) {

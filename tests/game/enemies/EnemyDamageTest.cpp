@@ -5,6 +5,7 @@
 
 #include "engine/render/Material.h"
 #include "game/enemies/EnemyRandomWeapon.h"
+#include "game/player/LockedRope.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 using namespace engine;
@@ -223,6 +224,9 @@ TEST_F(EnemyDamageTest, ADeadEnemyHasItsHandsTiedButTheBossDoesNot) {
     enemy->MassiveImpact();
     EXPECT_EQ(InUse(ObjectPooler::kTieUpEffect), boss ? 0 : 1);
     Run(1);
+    const auto ties = enemy->GetGameObject().GetComponentsInChildren<LockedRope>();
+    EXPECT_EQ(ties.size(), boss ? 0u : 4u);
+    for (const LockedRope* tie : ties) EXPECT_TRUE(tie->jointObject->ActiveSelf()) << "each tie hangs a weight";
     const APRController& apr = *enemy->GetGameObject().GetComponent<APRController>();
     const float gap =
         Vec3::Distance(enemy->rb[P::kRightHand]->Position(), apr.testChiz1->GetTransform().Position());
