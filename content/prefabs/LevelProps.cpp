@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/sound/ClipBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kDebrisPieces = 6;
 constexpr int kPoleSegments = 4;
+constexpr float kProBlastPitch = 0.75f;
 
 GameObject* Placed(const char* name, const LevelProp& prop, engine::Transform* parent = nullptr) {
   GameObject* object = GameObject::Create(name, parent);
@@ -54,7 +56,9 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro) {
   auto* barrel = object->AddComponent<Barrel>();
   barrel->pro = pro;
 
-  GameObject* debris = Placed("BarrelDebris", prop);
+  // The debris waits, inactive, for the barrel to go off: its blast wakes (and sounds) only then.
+  GameObject* debris = Placed(pro ? "ProBarrelDebris" : "BarrelDebris", prop);
+  debris->SetActive(false);
   for (int k = 0; k < kDebrisPieces; ++k) {
     GameObject* piece = GameObject::Create("Piece " + std::to_string(k), &debris->GetTransform());
     const float angle = 360.0f * static_cast<float>(k) / kDebrisPieces;
@@ -65,6 +69,12 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro) {
     Look(*piece, engine::Mesh::Box(chunk), pro ? 0x8f1d1d : 0xe0402a);
   }
   GameObject* blast = GameObject::Create("Blast", &debris->GetTransform());
+  // The blast's sound; a pro barrel's is deeper.
+  auto* sound = blast->AddComponent<engine::AudioSource>();
+  sound->SetPlayOnAwake(false);
+  sound->SetSpatial(true);
+  if (!ClipBank::Shared().Blasts().empty()) sound->SetClip(ClipBank::Shared().Blasts().front());
+  sound->SetPitch(pro ? kProBlastPitch : 1);
   auto* explosion = blast->AddComponent<Explotion>();
   explosion->pro = pro;
   if (pro) {
@@ -72,7 +82,6 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro) {
     explosion->ImpactRadius = LevelProps::kProRadius;
     explosion->lift = LevelProps::kProLift;
   }
-  debris->SetActive(false);
   barrel->destractiveBurrel = debris;
   return object;
 }

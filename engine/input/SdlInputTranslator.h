@@ -13,7 +13,11 @@ namespace engine {
 // the Android back key as the back key. Positions become drawable pixels, origin bottom-left, y up.
 class SdlInputTranslator {
  public:
-  explicit SdlInputTranslator(Input& input) : input_(&input) {}
+  // Also applies the input's cursor lock to the window, through SDL's relative mouse mode.
+  explicit SdlInputTranslator(Input& input);
+  ~SdlInputTranslator();
+  SdlInputTranslator(const SdlInputTranslator&) = delete;
+  SdlInputTranslator& operator=(const SdlInputTranslator&) = delete;
 
   // The window's size in SDL's window coordinates and its drawable size in pixels (they differ on high-DPI).
   void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);

@@ -8,8 +8,14 @@
 namespace game {
 
 void CameraController::Start() {
+  engine::Input::LockCursor(true);
   cam = engine::Camera::Main();
   if (const engine::Camera* camera = cam.Get()) offset = camera->GetTransform().Position();
+}
+
+// The debug camera leaves the cursor to the rest of the game when it goes.
+void CameraController::OnDestroy() {
+  engine::Input::LockCursor(false);
 }
 
 void CameraController::Update() {

@@ -8,7 +8,7 @@
 
 namespace game {
 
-// A debug orbit camera around a ragdoll: the pointer's movement turns the main camera around APRRoot,
+// A debug orbit camera around a ragdoll: the cursor is locked and hidden, and the pointer's movement turns the main camera around APRRoot,
 // between minAngle and maxAngle of pitch, following it smoothly each physics step.
 class CameraController : public engine::Component {
  public:
@@ -26,6 +26,7 @@ class CameraController : public engine::Component {
   engine::Vec3 offset;
 
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;
 };

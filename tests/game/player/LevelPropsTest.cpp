@@ -4,6 +4,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/LevelProps.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/AutoPhysics.h"
@@ -94,6 +95,13 @@ TEST_F(LevelPropsTest, AShotBarrelSetsOffItsNeighbourAndBreaksThePoleBesideIt) {
   EXPECT_FALSE(pro) << "within 25 units";
   EXPECT_EQ(InUse(game::ObjectPooler::kBarrelExplosion), 1);
   EXPECT_EQ(InUse(game::ObjectPooler::kStrongBarrelExplosion), 1);
+  for (const char* debris : {"BarrelDebris", "ProBarrelDebris"}) {
+    const GameObject* blast = GameObject::Find(debris);
+    ASSERT_NE(blast, nullptr) << debris;
+    const auto* sound = blast->GetTransform().Find("Blast")->GetGameObject().GetComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->IsPlaying()) << debris << " sounds its blast";
+  }
   EXPECT_FALSE(pole->rigidbodies[0]->IsKinematic()) << "the blast shattered the pole";
 }
 

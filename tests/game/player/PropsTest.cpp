@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "content/prefabs/EnemyPrefab.h"
+#include "content/sound/ClipBank.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
@@ -9,13 +13,17 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/AutoDestroy.h"
+#include "game/feedback/AudioManager.h"
+#include "game/feedback/SFX_Manager.h"
 #include "game/player/Ball.h"
 #include "game/player/CameraController.h"
 #include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
+#include "game/player/Parkor.h"
 #include "game/player/RotateThis.h"
 #include "game/player/Rotator.h"
 #include "game/player/SetNamesByOrder.h"
+#include "game/player/SlowmoToggler.h"
 #include "game/player/StaticRotate.h"
 #include "tests/game/player/RopeFixture.h"
 
@@ -29,6 +37,17 @@ namespace {
 class PropsTest : public ropetest::RopeFixture {
  protected:
   engine::Input& input = engine.AddModule<engine::Input>();
+
+  // The game's sound effects, played by clip id on one source.
+  static game::AudioManager& Sounds() {
+    GameObject* object = GameObject::Create("AudioManager");
+    object->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+    auto* audio = object->AddComponent<game::AudioManager>();
+    auto table = std::make_shared<game::SFX_Manager>();
+    table->audios = game::ClipBank::Shared().Clips();
+    audio->sfxManager = std::move(table);
+    return *audio;
+  }
 };
 
 TEST_F(PropsTest, APandollShotTwiceIsReleasedOnce) {
@@ -42,8 +61,12 @@ TEST_F(PropsTest, APandollShotTwiceIsReleasedOnce) {
   auto* pandoll = holder->AddComponent<game::Pandoll>();
   pandoll->lineQuad = marker;
   pandoll->ForcePower = 6;
+  game::AudioManager& sounds = Sounds();
   Frames(1);
   pandoll->Shot();
+  EXPECT_EQ(sounds.audioSource->Clip(), sounds.GetAudio(game::Pandoll::kReleaseClip));
+  EXPECT_TRUE(sounds.audioSource->IsPlaying());
+  sounds.audioSource->Stop();
   EXPECT_FALSE(pandoll->isActive);
   EXPECT_FALSE(pandoll->_animate);
   EXPECT_FALSE(marker->ActiveSelf());
@@ -51,6 +74,42 @@ TEST_F(PropsTest, APandollShotTwiceIsReleasedOnce) {
   EXPECT_LT(Vec3::Distance(body->Velocity(), Vec3::Forward() * 6), 1e-3f) << "its forward axis × ForcePower";
   pandoll->Shot();
   EXPECT_LT(Vec3::Distance(body->Velocity(), Vec3::Forward() * 6), 1e-3f) << "a second shot does nothing";
+  EXPECT_FALSE(sounds.audioSource->IsPlaying()) << "and sounds nothing";
+}
+
+TEST_F(PropsTest, ASoundZonePlaysOneOfItsTwoClipsWhenThePlayerWalksIn) {
+  game::AudioManager& sounds = Sounds();
+  GameObject* zone = GameObject::Create("SoundZone");
+  zone->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+  auto* source = zone->AddComponent<engine::AudioSource>();
+  source->SetPlayOnAwake(false);
+  zone->AddComponent<game::Parkor>();
+  auto walker = [](const char* tag, Vec3 at) {
+    GameObject* object = GameObject::Create(tag);
+    object->SetTag(tag);
+    object->GetTransform().SetPosition(at);
+    object->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+    object->AddComponent<engine::Rigidbody>()->SetKinematic(true);
+    return object;
+  };
+  GameObject* stranger = walker("Box", {0, 0, -3});
+  GameObject* player = walker("Player", {3, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(source->Clip() == sounds.GetAudio(40) || source->Clip() == sounds.GetAudio(41));
+  stranger->GetComponent<engine::Rigidbody>()->MovePosition({0, 0, 0});
+  Run(0.1);
+  EXPECT_FALSE(source->IsPlaying()) << "only the player sets it off";
+  player->GetComponent<engine::Rigidbody>()->MovePosition({0, 0, 0});
+  Run(0.1);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(PropsTest, TheSlowMotionToggleQuartersTimeAndRestoresIt) {
+  auto* toggler = GameObject::Create("Slowmo")->AddComponent<game::SlowmoToggler>();
+  toggler->Slowmo(true);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
+  toggler->Slowmo(false);
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
 }
 
 TEST_F(PropsTest, ABallBringsDownTheEnemyItTouches) {
@@ -120,7 +179,10 @@ TEST_F(PropsTest, TheOrbitCameraKeepsItsPitchBetweenItsLimits) {
   target->GetTransform().SetPosition({0, 1, 0});
   auto* orbit = GameObject::Create("Orbit")->AddComponent<game::CameraController>();
   orbit->APRRoot = target;
+  std::vector<bool> applied;
+  input.SetCursorHandler([&](bool locked) { applied.push_back(locked); });
   Frames(1);
+  EXPECT_TRUE(engine::Input::CursorLocked()) << "the cursor is locked and hidden from the first frame";
   struct Move {
     float dy, pitch;
   };
@@ -131,6 +193,9 @@ TEST_F(PropsTest, TheOrbitCameraKeepsItsPitchBetweenItsLimits) {
   }
   Run(3);
   EXPECT_NEAR(Vec3::Distance(camera->GetTransform().Position(), target->GetTransform().Position()), 10, 0.1f);
+  engine::Destroy(&orbit->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(applied, (std::vector<bool>{false, true, false})) << "the window is told, and told again when it goes";
 }
 
 }  // namespace
