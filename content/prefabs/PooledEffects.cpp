@@ -167,6 +167,8 @@ GameObject* BuildProjectile() {
   auto* body = root->AddComponent<engine::Rigidbody>();
   body->SetUseGravity(false);
   body->SetMass(0.2f);
+  // Late in its flight a shot covers more than a hand's width each step.
+  body->SetContinuousCollision(true);
   auto* mover = root->AddComponent<RopeGunMover>();
   mover->speed = kProjectileAcceleration;
 

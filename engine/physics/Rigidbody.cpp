@@ -87,6 +87,25 @@ void Rigidbody::SetSleepThreshold(float speed) {
   body_->setSleepingThresholds(speed, speed);
 }
 
+void Rigidbody::SetContinuousCollision(bool on) {
+  continuous_ = on;
+  ApplyContinuousCollision();
+}
+
+void Rigidbody::ApplyContinuousCollision() {
+  // The swept sphere fits inside the body (a little smaller than its thinnest side), so that where the
+  // sweep stops the body itself touches and the next step finds the contact.
+  btScalar inner = 0;
+  if (continuous_ && body_->getCollisionShape()) {
+    btVector3 lo, hi;
+    body_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    inner = extent[extent.minAxis()] / 2;
+  }
+  body_->setCcdMotionThreshold(continuous_ ? inner * kContinuousThreshold : 0);
+  body_->setCcdSweptSphereRadius(continuous_ ? inner * kContinuousSweptRadius : 0);
+}
+
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
   ApplyGravityFlag();
@@ -347,6 +366,7 @@ void Rigidbody::RebuildShape() {
 
   ApplyMassProperties();
   ApplyDamping();
+  ApplyContinuousCollision();
   if (!parts.empty()) {
     body_->setFriction(parts[0].collider->Friction());
     body_->setRestitution(parts[0].collider->Bounciness());

@@ -64,6 +64,10 @@ class Rigidbody : public Component {
   // awake.
   float SleepThreshold() const { return sleepThreshold_; }
   void SetSleepThreshold(float speed);
+  // Continuous collision for fast, small bodies: a step that would carry the body further than about
+  // half its size is swept, and the body stops where it first touches instead of passing through.
+  bool ContinuousCollision() const { return continuous_; }
+  void SetContinuousCollision(bool on);
 
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
@@ -84,6 +88,9 @@ class Rigidbody : public Component {
 
   void ApplyMassProperties();
   void ApplyDamping();
+  void ApplyContinuousCollision();
+  static constexpr float kContinuousThreshold = 0.5f;
+  static constexpr float kContinuousSweptRadius = 0.8f;
   void ApplyGravityFlag();
   void RebuildShape();
   Vec3 ObjectPositionFromBody() const;
@@ -106,6 +113,7 @@ class Rigidbody : public Component {
   float sleepThreshold_ = 0.1f;
   bool useGravity_ = true;
   bool kinematic_ = false;
+  bool continuous_ = false;
 
   // The object's pose as last written or read by the world: a different pose means the object was moved.
   Vec3 syncedPosition_;

@@ -122,3 +122,31 @@ TEST_F(ContactTest, DestroyingAndDeactivatingInsideCallbacksIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small fast body against a thin plate: at 100 units per second it moves two units a step, far more
+// than the plate's thickness; swept, it stops at the plate and reports the contact.
+class ContinuousContactTest : public PhysicsScene {};
+
+TEST_F(ContinuousContactTest, AFastSmallBodyHitsAThinPlateOnlyWhenSwept) {
+  for (bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous ? "swept" : "discrete");
+    GameObject* plate = Box("Plate", {0, 0, 5.1f}, {2, 2, 0.05f});
+    Probe* plateProbe = plate->AddComponent<Probe>();
+    GameObject* shot = Ball("Shot", {0, 0, 0}, 0.15f);
+    Rigidbody* body = Body(shot, 0.2f);
+    body->SetUseGravity(false);
+    body->SetContinuousCollision(continuous);
+    Steps(1);
+    body->SetVelocity({0, 0, 100});
+    Steps(10);
+    EXPECT_EQ(plateProbe->contacts, continuous ? 1 : 0);
+    EXPECT_EQ(shot->GetTransform().Position().z < 5.1f, continuous) << shot->GetTransform().Position().z;
+    Destroy(plate);
+    Destroy(shot);
+    Steps(1);
+  }
+}
+
+}  // namespace

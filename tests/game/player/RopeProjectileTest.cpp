@@ -152,4 +152,15 @@ TEST_F(RopeProjectileTest, AttachChoosesTheBindingTemplateAndSpreadByTheKindOfHi
   }
 }
 
+TEST_F(RopeProjectileTest, AShotLateInItsFlightStillStopsAtAThinTarget) {
+  // 40 units on, a shot covers about a unit each step: many times the plate's thickness.
+  GameObject* plate = Block("Ground", {0, 1, 40}, {1, 1, 0.05f});
+  GameObject* projectile = Fire({0, 1, 0}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile, 2));
+  const float z = projectile->GetTransform().Position().z;
+  EXPECT_GT(z, 38.5f);
+  EXPECT_LT(z, 40) << "it stopped at the plate, not beyond it";
+  EXPECT_TRUE(plate->ActiveSelf());
+}
+
 }  // namespace
