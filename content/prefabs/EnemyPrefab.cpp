@@ -33,7 +33,7 @@ namespace {
 
 using P = EnemyPrefab;
 
-struct PartSpec {
+struct PartLayout {
   const char* name;
   const char* tag;
   int connected;  // part index, -1 for the world
@@ -46,7 +46,7 @@ struct PartSpec {
 // Segments as boxes, each joint at the top of its segment (hips and shoulders at the top of the legs
 // and arms). Twist turns about the segment's x axis (right): a leg or arm swings forward with negative
 // twist and a knee bends with positive twist, which is how the step cycle bends them.
-constexpr PartSpec kParts[P::kPartCount] = {
+constexpr PartLayout kParts[P::kPartCount] = {
     {"APR_Root", "Root", -1, {0, 1.0f, 0}, {0.38f, 0.22f, 0.26f}, 4.0f, 0, 0, 0},
     {"APR_Body", "Body", P::kRoot, {0, 1.37f, 0}, {0.46f, 0.52f, 0.3f}, 4.0f, -30, 30, 20},
     {"APR_Head", "Head", P::kBody, {0, 1.82f, 0}, {0.38f, 0.36f, 0.36f}, 2.0f, -40, 40, 40},
@@ -150,10 +150,10 @@ void SetDrive(ConfigurableJoint& joint, float spring) {
   joint.SetAngularYZDrive(drive);
 }
 
-ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartSpec& spec, Rigidbody* connected,
+ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartLayout& layout, Rigidbody* connected,
                              float scale) {
   auto* joint = part.AddComponent<ConfigurableJoint>();
-  if (spec.connected < 0) {
+  if (layout.connected < 0) {
     // The root hangs from nothing: free to move and turn, held upright and turned by its drive alone.
     joint->SetAngularXMotion(JointMotion::Free);
     joint->SetAngularYMotion(JointMotion::Free);
@@ -161,19 +161,19 @@ ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartSpec& spec, 
     return joint;
   }
   joint->SetConnectedBody(connected);
-  const float top = spec.size.y * scale / 2;
+  const float top = layout.size.y * scale / 2;
   // The feet hang from the ankle, above their back half.
   const bool foot = index == P::kRightFoot || index == P::kLeftFoot;
-  joint->SetAnchor(foot ? Vec3(0, top, -spec.center.z * scale) : Vec3(0, top, 0));
+  joint->SetAnchor(foot ? Vec3(0, top, -layout.center.z * scale) : Vec3(0, top, 0));
   joint->SetXMotion(JointMotion::Locked);
   joint->SetYMotion(JointMotion::Locked);
   joint->SetZMotion(JointMotion::Locked);
   joint->SetAngularXMotion(JointMotion::Limited);
   joint->SetAngularYMotion(JointMotion::Limited);
   joint->SetAngularZMotion(JointMotion::Limited);
-  joint->SetAngularXLimits(spec.lowTwist, spec.highTwist);
-  joint->SetAngularYLimit(spec.swing);
-  joint->SetAngularZLimit(spec.swing);
+  joint->SetAngularXLimits(layout.lowTwist, layout.highTwist);
+  joint->SetAngularYLimit(layout.swing);
+  joint->SetAngularZLimit(layout.swing);
   return joint;
 }
 
@@ -255,17 +255,17 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   Rigidbody* bodies[kPartCount];
   ConfigurableJoint* joints[kPartCount];
   for (int i = 0; i < kPartCount; ++i) {
-    const PartSpec& spec = kParts[i];
-    GameObject* part = GameObject::Create(spec.name, &enemy->GetTransform());
-    part->SetTag(spec.tag);
+    const PartLayout& layout = kParts[i];
+    GameObject* part = GameObject::Create(layout.name, &enemy->GetTransform());
+    part->SetTag(layout.tag);
     part->SetLayer(GameLayers::kEnemy);
-    part->GetTransform().SetLocalPosition(spec.center * scale);
+    part->GetTransform().SetLocalPosition(layout.center * scale);
     bodies[i] = part->AddComponent<Rigidbody>();
-    bodies[i]->SetMass(spec.mass * massScale);
+    bodies[i]->SetMass(layout.mass * massScale);
     bodies[i]->SetMaxAngularVelocity(kMaxAngularSpeed);
-    part->AddComponent<engine::BoxCollider>()->SetSize(spec.size * scale);
-    joints[i] = MakeJoint(*part, i, spec, spec.connected < 0 ? nullptr : bodies[spec.connected], scale);
-    EnemyLook::Dress(*part, i, spec.size * scale, kind);
+    part->AddComponent<engine::BoxCollider>()->SetSize(layout.size * scale);
+    joints[i] = MakeJoint(*part, i, layout, layout.connected < 0 ? nullptr : bodies[layout.connected], scale);
+    EnemyLook::Dress(*part, i, layout.size * scale, kind);
     parts[i] = part;
   }
 
