@@ -9,7 +9,7 @@ namespace testsupport {
 
 namespace {
 
-struct PartSpec {
+struct PartLayout {
   const char* name;
   const char* tag;
   int connected;  // part index, -1 for the world
@@ -22,7 +22,7 @@ struct PartSpec {
 // Segments as boxes, joints at the top of each segment (the hip and shoulder joints at the top of the legs
 // and arms). Twist is about the segment's x axis (right): a leg or arm swings forward with negative twist,
 // a knee bends with positive twist.
-constexpr PartSpec kParts[kRagdollPartCount] = {
+constexpr PartLayout kParts[kRagdollPartCount] = {
     {"APR_Root", "Root", -1, {0, 1.0f, 0}, {0.36f, 0.2f, 0.22f}, 4.0f, 0, 0, 0},
     {"APR_Body", "Body", kRoot, {0, 1.38f, 0}, {0.4f, 0.5f, 0.24f}, 4.0f, -30, 30, 20},
     {"APR_Head", "Head", kBody, {0, 1.78f, 0}, {0.24f, 0.26f, 0.24f}, 2.0f, -40, 40, 40},
@@ -97,23 +97,23 @@ Ragdoll BuildRagdoll(Vec3 feet, float yawDegrees, bool keepAwake) {
   enemy->GetTransform().SetRotation(Quat::Euler(0, yawDegrees, 0));
   r.object = enemy;
   for (int i = 0; i < kRagdollPartCount; ++i) {
-    const PartSpec& spec = kParts[i];
-    GameObject* part = GameObject::Create(spec.name, &enemy->GetTransform());
-    part->SetTag(spec.tag);
-    part->GetTransform().SetLocalPosition(spec.center);
+    const PartLayout& layout = kParts[i];
+    GameObject* part = GameObject::Create(layout.name, &enemy->GetTransform());
+    part->SetTag(layout.tag);
+    part->GetTransform().SetLocalPosition(layout.center);
     auto* body = part->AddComponent<Rigidbody>();
-    body->SetMass(spec.mass);
+    body->SetMass(layout.mass);
     if (keepAwake) body->SetSleepThreshold(0);
-    part->AddComponent<BoxCollider>()->SetSize(spec.size);
+    part->AddComponent<BoxCollider>()->SetSize(layout.size);
     auto* joint = part->AddComponent<ConfigurableJoint>();
-    if (spec.connected < 0) {
+    if (layout.connected < 0) {
       joint->SetAngularXMotion(JointMotion::Free);
       joint->SetAngularYMotion(JointMotion::Free);
       joint->SetAngularZMotion(JointMotion::Free);
     } else {
-      joint->SetConnectedBody(r.bodies[spec.connected].Get());
+      joint->SetConnectedBody(r.bodies[layout.connected].Get());
       // The joint sits at the top of the segment; the feet hang from the ankle above their back.
-      const float top = spec.size.y / 2;
+      const float top = layout.size.y / 2;
       joint->SetAnchor(i == kRightFoot || i == kLeftFoot ? Vec3(0, top, -0.04f) : Vec3(0, top, 0));
       joint->SetXMotion(JointMotion::Locked);
       joint->SetYMotion(JointMotion::Locked);
@@ -121,9 +121,9 @@ Ragdoll BuildRagdoll(Vec3 feet, float yawDegrees, bool keepAwake) {
       joint->SetAngularXMotion(JointMotion::Limited);
       joint->SetAngularYMotion(JointMotion::Limited);
       joint->SetAngularZMotion(JointMotion::Limited);
-      joint->SetAngularXLimits(spec.lowTwist, spec.highTwist);
-      joint->SetAngularYLimit(spec.swing);
-      joint->SetAngularZLimit(spec.swing);
+      joint->SetAngularXLimits(layout.lowTwist, layout.highTwist);
+      joint->SetAngularYLimit(layout.swing);
+      joint->SetAngularZLimit(layout.swing);
     }
     r.bodies[i] = body;
     r.joints[i] = joint;
