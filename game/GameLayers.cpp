@@ -11,7 +11,12 @@ void GameLayers::Name() {
   engine::Layers::SetLayerName(kEnemy, "Enemy");
   engine::Layers::SetLayerName(kPlayer, "Player");
   engine::Layers::SetLayerName(kProjectile, "Projectile");
+  engine::Layers::SetLayerName(kPlayerDetector, "PlayerDetector");
   engine::Layers::IgnoreLayerCollision(kProjectile, kProjectile);
+  // Overlapping every part of its own body, a detector on a common layer would cost a contact test each
+  // step for each part.
+  for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+    engine::Layers::IgnoreLayerCollision(kPlayerDetector, layer, layer != kPlayer);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ class GameLayers {
   static constexpr int kPlayer = 12;
   // Rope projectiles, which pass through each other.
   static constexpr int kProjectile = 13;
+  // The enemies' player detectors: triggers inside the body that only the player can set off.
+  static constexpr int kPlayerDetector = 14;
 
   // Names the layers above and sets which of them ignore each other; calling it again changes nothing.
   static void Name();

@@ -303,6 +303,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   GameObject* emotes = Helper("EmoteController", head, {});
   GameObject* detectorHolder = Helper("PlayerDetector", body, {});
   GameObject* detector = Helper("HitDetection", detectorHolder->GetTransform(), {});
+  detector->SetLayer(GameLayers::kPlayerDetector);
   auto* detectorBox = detector->AddComponent<engine::BoxCollider>();
   detectorBox->SetSize(kDetectorSize * scale);
   detectorBox->SetCenter(kDetectorCenter * scale);
