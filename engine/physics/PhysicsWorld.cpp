@@ -560,8 +560,14 @@ namespace {
 using Pick = std::function<Collider*(const btCollisionObject*, int child)>;
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(btVector3 from, btVector3 to, float length, Pick pick, std::vector<RaycastHit>* all)
-      : from(from), to(to), length(length), pick(std::move(pick)), all(all) {}
+  RayCallback(btVector3 from, btVector3 to, float length, Pick pick,
+              std::function<bool(const btCollisionObject*)> admit, std::vector<RaycastHit>* all)
+      : from(from), to(to), length(length), pick(std::move(pick)), admit(std::move(admit)), all(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return RayResultCallback::needsCollision(proxy) &&
+           admit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // A compound shape reports the child it hit as the "triangle".
@@ -586,6 +592,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   float length;
   Pick pick;
+  std::function<bool(const btCollisionObject*)> admit;
   std::vector<RaycastHit>* all;
   RaycastHit best;
 };
@@ -599,7 +606,7 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int l
   Flush();
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback callback(from, to, length, Picker(layerMask, triggers), all);
+  RayCallback callback(from, to, length, Picker(layerMask, triggers), Admitter(layerMask, triggers), all);
   world_->rayTest(from, to, callback);
   if (closest && callback.hasHit()) *closest = callback.best;
   return callback.hasHit();
@@ -653,6 +660,17 @@ std::function<Collider*(const btCollisionObject*, int)> PhysicsWorld::Picker(int
     if (!c || !Layers::InMask(c->GetGameObject().Layer(), layerMask) || (c->trigger_ && !withTriggers))
       return nullptr;
     return c;
+  };
+}
+
+std::function<bool(const btCollisionObject*)> PhysicsWorld::Admitter(int layerMask, QueryTriggers triggers) {
+  return [pick = Picker(layerMask, triggers)](const btCollisionObject* object) {
+    if (object->getUserIndex() == kColliderTag) return pick(object, -1) != nullptr;
+    if (object->getUserIndex() != kBodyTag) return false;
+    const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->children_;
+    for (int k = 0; k < static_cast<int>(children.size()); ++k)
+      if (pick(object, k)) return true;
+    return false;
   };
 }
 

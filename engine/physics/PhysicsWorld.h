@@ -112,6 +112,9 @@ class PhysicsWorld : public EngineModule {
                RaycastHit* closest, std::vector<RaycastHit>* all);
   static std::function<Collider*(const btCollisionObject*, int)> Picker(int layerMask,
                                                                         QueryTriggers triggers);
+  // Whether any of an object's colliders could pass the Picker: objects that cannot are skipped before
+  // the exact (and costly) shape test.
+  static std::function<bool(const btCollisionObject*)> Admitter(int layerMask, QueryTriggers triggers);
   static Rigidbody* BodyOf(const btCollisionObject* object);
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
   static bool PairCollides(const btCollisionObject* a, const btCollisionObject* b);
