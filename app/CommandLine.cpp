@@ -81,6 +81,21 @@ const std::map<std::string, Flag>& Flags() {
   return flags;
 }
 
+// --validate at args[at]: the arguments after it are the files to check.
+std::string ValidateFiles(const std::vector<std::string>& args, size_t at,
+                          const std::optional<std::string>& value, Options& options) {
+  if (value) return "--validate takes no value; list the level files after it";
+  if (at > 0) return "--validate cannot be combined with other options";
+  for (size_t i = at + 1; i < args.size(); ++i) {
+    if (args[i].rfind("-", 0) == 0)
+      return "--validate takes only level files after it, not '" + args[i] + "' (write ./" + args[i] +
+             " for a file of that name)";
+    options.validateFiles.push_back(args[i]);
+  }
+  options.validate = true;
+  return "";
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -94,6 +109,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       name = name.substr(0, eq);
     }
     if (name == "-h") name = "--help";
+    if (name == "--validate") {
+      result.error = ValidateFiles(args, i, value, result.options);
+      return result;
+    }
     auto it = Flags().find(name);
     if (it == Flags().end()) {
       result.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
@@ -131,8 +150,10 @@ Knotshot: walk the route, rope the enemies, reach the end.
 
 Options:
   --level N          start at level N instead of the saved one
-  --headless         run without a window, pixels or sound device
-  --autoplay         let the bot play the game
+  --headless         run without a window, pixels or sound device (with no
+                     --frames or --seconds it plays the autoplay demo)
+  --autoplay         let the bot play the level, print a line on how it went
+                     ("LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down") and exit
   --frames N         stop after N frames
   --seconds S        stop after S seconds of game time
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)
@@ -143,8 +164,14 @@ Options:
   --mute             play no sound (the game still runs its audio)
   --help             show this help and exit
   --version          show the version and exit
+  --validate [FILE...]
+                     check level files and exit: prints "ok: FILE" or each problem (warnings do
+                     not fail); without FILE checks every shipped level. Every argument after it
+                     is a file; it takes no other option
 
-Exit codes: 0 done, 1 runtime failure, 2 bad command line.
+Exit codes: 0 done (with --autoplay: every level played was won), 1 runtime failure or
+(--validate) a level with an error, 2 bad command line or no such --level, 3 the autoplay
+lost a level (or got nowhere in 5 minutes of game time).
 )";
 }
 

@@ -21,6 +21,9 @@ struct Options {
   bool mute = false;
   bool help = false;
   bool version = false;
+  // --validate: check these level files (none: every shipped level) instead of playing.
+  bool validate = false;
+  std::vector<std::string> validateFiles;
 };
 
 struct ParseResult {
@@ -29,7 +32,8 @@ struct ParseResult {
   bool Ok() const { return error.empty(); }
 };
 
-// Strict parsing: an unknown flag, a missing or malformed value or a conflict is an error.
+// Strict parsing: an unknown flag, a missing or malformed value or a conflict is an error. --validate
+// stands alone: it takes every argument after it as a level file and no other option.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "app/DataDirectory.h"
 #include "app/EngineServices.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "game/autoplay/AutoplayBot.h"
 
 namespace app {
 
@@ -26,6 +28,17 @@ void OnStopSignal(int) {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // Frames rendered before a screenshot when --frames is not given: one second, so the scene has settled.
 constexpr int64_t kScreenshotFrames = 60;
+constexpr int kAutoplayLossExitCode = 3;
+
+// One line per level the bot played, and the level it was still playing when the run was cut short.
+// Returns the exit code the bot's play calls for.
+int ReportAutoplay(const game::AutoplayBot& bot) {
+  for (const game::AutoplayLevelResult& result : bot.Results()) std::printf("%s\n", result.Line().c_str());
+  if (std::optional<game::AutoplayLevelResult> playing = bot.InProgress())
+    std::printf("%s\n", playing->Line().c_str());
+  std::fflush(stdout);
+  return bot.AllWon() ? 0 : kAutoplayLossExitCode;
+}
 
 }  // namespace
 
@@ -60,9 +73,22 @@ int RunGame(const Options& options) {
   EngineServices services(engine, {dataDir, window != nullptr, options.mute});
   GameStartupOptions startup;
   startup.dataDirectory = dataDir;
-  if (std::string error = StartGame(engine, startup); !error.empty()) {
-    std::fprintf(stderr, "knotshot: %s\n", error.c_str());
-    return 1;
+  startup.level = options.level;
+  if (GameStartupResult started = StartGame(engine, startup); !started.Ok()) {
+    std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
+    return started.failure == GameStartupResult::Failure::NoSuchLevel ? 2 : 1;
+  }
+
+  // A headless run with no limit and no bot would never end.
+  const bool demo = !window && !options.autoplay && !options.frames && !options.seconds;
+  if (demo) std::fprintf(stderr, "knotshot: no --frames or --seconds given: playing the autoplay demo\n");
+  game::AutoplayBot* bot = nullptr;
+  if (options.autoplay || demo) {
+    if (engine.SceneCountInBuild() == 0) {
+      std::fprintf(stderr, "knotshot: there is no level for the autoplay to play\n");
+      return 1;
+    }
+    bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
   }
 
   std::signal(SIGINT, OnStopSignal);
@@ -74,16 +100,18 @@ int RunGame(const Options& options) {
     if (options.seconds) return clock.realTime >= *options.seconds - 1e-9;
     return false;
   };
+  auto stop = [&] { return limitReached() || g_stopSignal || (bot && bot->Done()); };
   int exitCode = 0;
   if (options.screenshot) {
     std::string error = window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames));
     if (!error.empty()) std::fprintf(stderr, "knotshot: %s\n", error.c_str());
     exitCode = error.empty() ? 0 : 1;
   } else if (window) {
-    window->Play([&] { return limitReached() || g_stopSignal; });
+    window->Play(stop);
   } else {
-    while (!limitReached() && !engine.QuitRequested() && !g_stopSignal) engine.RunFrame(kHeadlessFrameTime);
+    while (!stop() && !engine.QuitRequested()) engine.RunFrame(kHeadlessFrameTime);
   }
+  if (bot && exitCode == 0) exitCode = ReportAutoplay(*bot);
 
   engine.Quit();
   services.Flush();

@@ -3,24 +3,41 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "game/GameLayers.h"
+#include "game/flow/FadeManager.h"
 
 namespace app {
 
-std::string StartGame(engine::Engine& engine, const GameStartupOptions& options) {
+namespace {
+
+std::string NoSuchLevel(int level, size_t count) {
+  std::string message = "there is no level " + std::to_string(level) + ": ";
+  if (count == 0) return message + "this build has no levels";
+  return message + "this build has level" + (count == 1 ? " 1" : "s 1 to " + std::to_string(count));
+}
+
+}  // namespace
+
+GameStartupResult StartGame(engine::Engine& engine, const GameStartupOptions& options) {
+  using Failure = GameStartupResult::Failure;
   std::vector<game::LevelData> levels;
   try {
     levels = game::LevelFile::LoadDirectory(options.levelDirectory);
   } catch (const game::LevelFileError& e) {
-    return e.what();
+    return {Failure::BadLevelFile, e.what()};
   }
+  if (options.level && (*options.level < 1 || static_cast<size_t>(*options.level) > levels.size()))
+    return {Failure::NoSuchLevel, NoSuchLevel(*options.level, levels.size())};
   game::GameLayers::Name();
   engine.SetBuildList(game::LevelScene::BuildList(levels, options.dataDirectory));
-  if (levels.empty()) {
+  if (options.level) {
+    game::FadeManager::KeepChosenLevel(engine);
+    engine.LoadSceneNow(*options.level - 1);
+  } else if (levels.empty()) {
     engine.LoadSceneNow(engine::SceneDefinition{"Empty", {}});
   } else {
     engine.LoadSceneNow(0);
   }
-  return "";
+  return {};
 }
 
 }  // namespace app

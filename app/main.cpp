@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/ValidateCommand.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
     std::printf("knotshot %s\n", KNOTSHOT_VERSION);
     return 0;
   }
+  if (parsed.options.validate) return app::RunValidate(parsed.options.validateFiles, std::cout);
   return app::RunGame(parsed.options);
 }

@@ -28,6 +28,16 @@ std::optional<int> LevelNumberOf(const std::string& name) {
 
 constexpr long long kMaxWholeNumber = 100000;
 
+struct EnemyKindName {
+  const char* name;
+  LevelEnemy::Kind kind;
+};
+constexpr EnemyKindName kEnemyKinds[] = {{"thug", LevelEnemy::Kind::Thug},
+                                         {"heavy", LevelEnemy::Kind::Heavy},
+                                         {"skeleton", LevelEnemy::Kind::Skeleton},
+                                         {"shouter", LevelEnemy::Kind::Shouter},
+                                         {"boss", LevelEnemy::Kind::Boss}};
+
 // Reads one JSON value, knowing the path of fields that led to it.
 class Reader {
  public:
@@ -129,6 +139,31 @@ class Reader {
     return prop;
   }
 
+  bool Bool() const {
+    if (!value_.is_boolean()) Fail("expected true or false");
+    return value_.get<bool>();
+  }
+
+  // An enemy of a level whose route has `waypoints` waypoints.
+  LevelEnemy Enemy(size_t waypoints) const {
+    ObjectWith({"kind", "position", "floor", "armed"});
+    const Reader kind = Field("kind");
+    const std::string name = kind.value_.is_string() ? kind.value_.get<std::string>() : "";
+    const auto found = std::find_if(std::begin(kEnemyKinds), std::end(kEnemyKinds),
+                                    [&](const EnemyKindName& k) { return name == k.name; });
+    if (found == std::end(kEnemyKinds)) kind.Fail("expected one of thug, heavy, skeleton, shouter, boss");
+    LevelEnemy enemy;
+    enemy.kind = found->kind;
+    enemy.position = Field("position").Vec3();
+    const Reader floor = Field("floor");
+    enemy.floor = floor.Int(0);
+    if (static_cast<size_t>(enemy.floor) >= waypoints)
+      floor.Fail("must be a waypoint of the route, 0 to " + std::to_string(waypoints - 1) + ", got " +
+                 std::to_string(enemy.floor));
+    if (Has("armed")) enemy.armed = Field("armed").Bool();
+    return enemy;
+  }
+
   std::vector<LevelBox> Boxes() const {
     std::vector<LevelBox> boxes;
     for (const Reader& item : Items(0)) boxes.push_back(item.Box());
@@ -145,6 +180,12 @@ class Reader {
 
 }  // namespace
 
+const char* LevelEnemy::KindName(Kind kind) {
+  for (const EnemyKindName& k : kEnemyKinds)
+    if (k.kind == kind) return k.name;
+  return "?";
+}
+
 LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
   json document;
   try {
@@ -153,7 +194,7 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
     throw LevelFileError(fileName + ": (file): not valid JSON: " + e.what());
   }
   Reader top(fileName, document, "");
-  top.ObjectWith({"format", "level", "camera", "environment", "route", "props"});
+  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies"});
   const int format = top.Field("format").Int(1);
   if (format != kFormatVersion)
     top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
@@ -178,6 +219,9 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
   for (const Reader& point : top.Field("route").Items(2)) level.route.push_back(point.Vec3());
   if (top.Has("props"))
     for (const Reader& prop : top.Field("props").Items(0)) level.props.push_back(prop.Prop());
+  if (top.Has("enemies"))
+    for (const Reader& enemy : top.Field("enemies").Items(0))
+      level.enemies.push_back(enemy.Enemy(level.route.size()));
   return level;
 }
 
@@ -191,7 +235,7 @@ LevelData LevelFile::Load(const std::filesystem::path& path) {
   return Parse(text.str(), name);
 }
 
-std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& directory) {
+std::map<int, std::filesystem::path> LevelFile::LevelFiles(const std::filesystem::path& directory) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(directory, ec)) return {};
@@ -205,8 +249,12 @@ std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& dir
       throw LevelFileError(name + ": (file): level " + std::to_string(number) + " has two files (" +
                            files[number].filename().string() + " too)");
   }
+  return files;
+}
+
+std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& directory) {
   std::vector<LevelData> levels;
-  for (const auto& [number, path] : files) {
+  for (const auto& [number, path] : LevelFiles(directory)) {
     const std::string name = path.filename().string();
     if (number != static_cast<int>(levels.size()) + 1)
       throw LevelFileError(name + ": (file): levels must be numbered 1, 2, ... without a gap; level " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,19 @@ struct LevelProp {
   float speed = 30;  // a spinner's turn, degrees per second (0 to 255)
 };
 
+// An enemy of the level: its kind, where its feet stand, the route waypoint (floor) it is fought from and
+// whether it holds weapons.
+struct LevelEnemy {
+  enum class Kind { Thug, Heavy, Skeleton, Shouter, Boss };
+  Kind kind = Kind::Thug;
+  engine::Vec3 position;
+  int floor = 0;
+  bool armed = true;
+
+  // The kind's name in level files ("thug", "heavy", "skeleton", "shouter", "boss").
+  static const char* KindName(Kind kind);
+};
+
 // What one level file holds.
 struct LevelData {
   std::string file;  // the file name, for messages
@@ -45,6 +59,7 @@ struct LevelData {
   std::optional<LevelBox> killZone;
   std::vector<engine::Vec3> route;
   std::vector<LevelProp> props;
+  std::vector<LevelEnemy> enemies;  // in file order
 };
 
 // A level file that cannot be used; the message names the file, the field and the reason.
@@ -60,14 +75,20 @@ class LevelFileError : public std::runtime_error {
 //     "camera": { "position": [x, y, z], "rotation": [x, y, z] },
 //     "environment": { "platforms": [box...], "walls": [box...], "water": [box...], "killZone": box },
 //     "route": [[x, y, z], ...],
-//     "props": [prop...] }
+//     "props": [prop...],
+//     "enemies": [enemy...] }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
 //   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
+//   enemy: { "kind": "thug" | "heavy" | "skeleton" | "shouter" | "boss", "position": [x, y, z],
+//            "floor": waypoint index, "armed": true | false }
 //
 // "props" is optional, and so are a prop's "rotation", "size" and "speed" (spinners only, 0 to 255).
 // "rotation" and "color" of a box are optional, as are "walls", "water" and "killZone"; a route has at
-// least two waypoints. Fields the format does not know are refused, so that a typo does not pass.
+// least two waypoints. "enemies" is optional: an enemy's "position" is where its feet stand (it faces −Z,
+// towards the player coming along +Z), its "floor" is the index of the route waypoint it is fought from
+// and must be one of the route's, and "armed" (default true) puts a weapon in each hand. Fields the format
+// does not know are refused, so that a typo does not pass.
 class LevelFile {
  public:
   static constexpr int kFormatVersion = 1;
@@ -77,6 +98,8 @@ class LevelFile {
   // Every "level_NN.json" of a directory, by number. The numbers must run 1, 2, ... N without a gap and
   // each file must state its own number. A missing directory holds no levels.
   static std::vector<LevelData> LoadDirectory(const std::filesystem::path& directory);
+  // The paths of those files by number, unread; LevelFileError when two files have one number.
+  static std::map<int, std::filesystem::path> LevelFiles(const std::filesystem::path& directory);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/prefabs/CommonHierarchy.h"
+#include "content/prefabs/EnemyPrefab.h"
 #include "content/prefabs/LevelProps.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "content/prefabs/PooledEffects.h"
@@ -14,6 +15,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameLayers.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/FallDetector.h"
 #include "game/flow/FadeManager.h"
 
 namespace game {
@@ -61,7 +64,8 @@ void BuildEnvironment(const LevelData& level) {
     GameObject* object = Box("Water", root, surface, true, true);
     object->SetLayer(GameLayers::kWater);
   }
-  if (level.killZone) Box("KillZone", root, *level.killZone, false, true);
+  if (level.killZone)
+    Box(LevelScene::kKillZone, root, *level.killZone, false, true)->AddComponent<FallDetector>();
 }
 
 GameObject* BuildRoute(const LevelData& level) {
@@ -73,11 +77,39 @@ GameObject* BuildRoute(const LevelData& level) {
   return parent;
 }
 
+EnemyOptions OptionsOf(const LevelEnemy& enemy) {
+  switch (enemy.kind) {
+    case LevelEnemy::Kind::Heavy:
+      return {.kind = EnemyKind::Heavy, .enemyId = EnemyData::kHeavy};
+    case LevelEnemy::Kind::Skeleton:
+      return {.kind = EnemyKind::Skeleton, .enemyId = EnemyData::kSkeleton};
+    case LevelEnemy::Kind::Shouter:
+      return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kShouter};
+    case LevelEnemy::Kind::Boss:
+      return {.kind = EnemyKind::Boss, .enemyId = EnemyData::kBoss};
+    case LevelEnemy::Kind::Thug:
+      break;
+  }
+  return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kThug};
+}
+
+// In file order, so that child k of the parent is the file's enemy k. The prefab already faces the
+// player (−Z); the enemies are only moved.
+void BuildEnemies(const LevelData& level, GameObject& parent) {
+  for (const LevelEnemy& entry : level.enemies) {
+    EnemyOptions options = OptionsOf(entry);
+    options.positionIndex = entry.floor;
+    options.armed = entry.armed;
+    EnemyPrefab::Build(options, &parent.GetTransform())->GetTransform().SetPosition(entry.position);
+  }
+}
+
 // The players stand on the first waypoint, facing the second.
-void BuildPlayers(const LevelData& level, GameObject& wayPoints) {
+void BuildPlayersAndEnemies(const LevelData& level, GameObject& wayPoints) {
   const engine::Vec3 ahead = level.route.at(1) - level.route.at(0);
   const float heading = std::atan2(ahead.x, ahead.z) * engine::kRad2Deg;
   GameObject* enemies = GameObject::Create(LevelScene::kEnemyParent);
+  BuildEnemies(level, *enemies);
   PlayerRigs::Build({&wayPoints, enemies, Lifted(level.route.front()), heading});
 }
 
@@ -87,7 +119,7 @@ void LevelScene::Build(const LevelData& level, const std::filesystem::path& data
   BuildEnvironment(level);
   GameObject* wayPoints = BuildRoute(level);
   CommonHierarchy::Build({level.level, dataDirectory, level.camera.position, level.camera.rotation});
-  BuildPlayers(level, *wayPoints);
+  BuildPlayersAndEnemies(level, *wayPoints);
   PooledEffects::Build();
   LevelProps::BuildAll(level);
 }

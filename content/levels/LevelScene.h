@@ -8,13 +8,15 @@
 
 namespace game {
 
-// Turns level files into scenes: the level's environment and route, then what every level shares.
+// Turns level files into scenes: the level's environment, route and enemies, then what every level shares.
 class LevelScene {
  public:
   // The object whose children, in order, are the route's waypoints.
   static constexpr const char* kWayPointParent = "WayPoints";
-  // The object whose children are the level's enemies.
+  // The object whose children are the level's enemies, child k being the file's enemy k.
   static constexpr const char* kEnemyParent = "Enemies";
+  // The trigger under the level that counts an enemy falling into it as down.
+  static constexpr const char* kKillZone = "KillZone";
 
   // Builds the level into the scene being made.
   static void Build(const LevelData& level, const std::filesystem::path& dataDirectory);

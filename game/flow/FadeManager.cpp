@@ -14,6 +14,7 @@
 namespace game {
 
 FadeManager* FadeManager::instance = nullptr;
+engine::Engine* FadeManager::chosenLevelRun_ = nullptr;
 
 namespace {
 constexpr float kFadeInDelay = 0.5f;
@@ -41,10 +42,15 @@ engine::Routine FadeManager::delay() {
   Fade(1, false);
 }
 
+void FadeManager::KeepChosenLevel(engine::Engine& engine) {
+  chosenLevelRun_ = &engine;
+  engine.PersistentScene().ClearOnUnload(chosenLevelRun_);
+}
+
 void FadeManager::Start() {
   SaveOrLoadManager* profile = SaveOrLoadManager::instance;
   UiManager* ui = UiManager::instance;
-  if (!LoadSave || !profile || !ui) return;
+  if (!LoadSave || !profile || !ui || chosenLevelRun_ == &engine::Engine::Current()) return;
   int32_t stored = profile->Level();
   // The load takes effect at the end of this frame, before anything of this scene has run a frame.
   if (stored != -1 && stored != ui->Level) engine::Engine::Current().LoadScene(LevelSceneName(stored));

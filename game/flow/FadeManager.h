@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/tween/Tween.h"
@@ -27,6 +28,10 @@ class FadeManager : public engine::Component {
 
   // The scene name of level n.
   static std::string LevelSceneName(int n) { return "LEVEL " + std::to_string(n); }
+  // The run of `engine` was started at a level of the player's choosing: the saved-level redirect never
+  // overrides it while that engine runs. Everything else (storing the level on quit, the level changes)
+  // goes on as always.
+  static void KeepChosenLevel(engine::Engine& engine);
 
   void Awake() override;
   void OnEnable() override;
@@ -42,6 +47,9 @@ class FadeManager : public engine::Component {
  private:
   engine::Routine delay();
   engine::TweenPtr ColorTo(engine::Color color, float duration);
+
+  // The engine whose run started at a chosen level; cleared when that engine ends.
+  static engine::Engine* chosenLevelRun_;
 };
 
 }  // namespace game

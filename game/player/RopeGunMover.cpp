@@ -34,7 +34,12 @@ void RopeGunMover::Awake() {
 
 void RopeGunMover::Init() {
   ShowPowerEffects();
-  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(engine::Vec3::Zero());
+  // At rest, spin included: the contact that ended the last flight may have set it turning, and a
+  // turning rope curves away from its aim.
+  if (engine::Rigidbody* body = rb.Get()) {
+    body->SetVelocity(engine::Vec3::Zero());
+    body->SetAngularVelocity(engine::Vec3::Zero());
+  }
   dis = true;
   _stop = false;
   const GameManager* game = GameManager::instance;

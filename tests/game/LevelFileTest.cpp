@@ -5,7 +5,13 @@
 
 #include "app/GameStartup.h"
 #include "content/levels/LevelFile.h"
-#include "tests/support/EngineFixture.h"
+#include "content/prefabs/EnemyPrefab.h"
+#include "game/enemies/BossActions.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyData.h"
+#include "game/enemies/EnemyRandomWeapon.h"
+#include "game/flow/GameManager.h"
+#include "tests/game/LevelFixture.h"
 
 using game::LevelFile;
 using game::LevelFileError;
@@ -14,7 +20,8 @@ namespace {
 
 const char* kGood = R"({"format": 1, "level": 3, "camera": {"position": [0, 7, -10], "rotation": [22, 0, 0]},
   "environment": {"platforms": [{"position": [0, -0.5, 6], "size": [8, 1, 14], "color": "#f2e3c6"}]},
-  "route": [[0, 0, 0], [0, 0, 10]]})";
+  "route": [[0, 0, 0], [0, 0, 10]],
+  "enemies": [{"kind": "thug", "position": [1, 0, 8], "floor": 1}]})";
 
 std::string Replaced(const std::string& from, const std::string& to) {
   std::string text = kGood;
@@ -64,6 +71,36 @@ TEST(LevelFileTest, ReadsEveryPartOfALevel) {
   EXPECT_FALSE(level.killZone.has_value());
 }
 
+TEST(LevelFileTest, ReadsEachEnemyKindWithItsPlaceFloorAndWeapons) {
+  struct Case {
+    const char* kind;
+    game::LevelEnemy::Kind expected;
+  } cases[] = {{"thug", game::LevelEnemy::Kind::Thug},
+               {"heavy", game::LevelEnemy::Kind::Heavy},
+               {"skeleton", game::LevelEnemy::Kind::Skeleton},
+               {"shouter", game::LevelEnemy::Kind::Shouter},
+               {"boss", game::LevelEnemy::Kind::Boss}};
+  for (const Case& c : cases) {
+    const std::string entry =
+        std::string("{\"kind\": \"") + c.kind + "\", \"position\": [1, 0, 8], \"floor\": 1}";
+    const std::string text = Replaced("{\"kind\": \"thug\", \"position\": [1, 0, 8], \"floor\": 1}",
+                                      entry + ", {\"kind\": \"" + c.kind +
+                                          "\", \"position\": [-2, 0.5, 9], \"floor\": 0, \"armed\": false}");
+    const game::LevelData level = LevelFile::Parse(text, "level_03.json");
+    ASSERT_EQ(level.enemies.size(), 2u) << c.kind;
+    EXPECT_EQ(level.enemies[0].kind, c.expected) << c.kind;
+    EXPECT_STREQ(game::LevelEnemy::KindName(level.enemies[0].kind), c.kind);
+    EXPECT_EQ(level.enemies[0].position, (engine::Vec3{1, 0, 8}));
+    EXPECT_EQ(level.enemies[0].floor, 1);
+    EXPECT_TRUE(level.enemies[0].armed) << "armed unless the file says otherwise";
+    EXPECT_EQ(level.enemies[1].position, (engine::Vec3{-2, 0.5, 9}));
+    EXPECT_EQ(level.enemies[1].floor, 0);
+    EXPECT_FALSE(level.enemies[1].armed);
+  }
+  const std::string enemies = R"("enemies": [{"kind": "thug", "position": [1, 0, 8], "floor": 1}])";
+  EXPECT_TRUE(LevelFile::Parse(Replaced(enemies, R"("props": [])"), "level_03.json").enemies.empty());
+}
+
 TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
   struct Case {
     std::string text;
@@ -82,6 +119,23 @@ TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
       {Replaced(", [0, 0, 10]", ""), "level_03.json: route: needs at least 2 entries"},
       {Replaced("[0, 0, 10]", "[0, 0, \"x\"]"), "level_03.json: route[1]: expected 3 numbers"},
       {Replaced("\"platforms\"", "\"platfroms\""), "environment.platfroms: unknown field"},
+      {Replaced("\"thug\"", "\"ogre\""),
+       "level_03.json: enemies[0].kind: expected one of thug, heavy, skeleton, shouter, boss"},
+      {Replaced("\"kind\": \"thug\", ", ""), "level_03.json: enemies[0].kind: missing"},
+      {Replaced("\"position\": [1, 0, 8], ", ""), "level_03.json: enemies[0].position: missing"},
+      {Replaced("\"floor\": 1", "\"floor\": \"1\""),
+       "level_03.json: enemies[0].floor: expected a whole number"},
+      {Replaced("\"floor\": 1", "\"floor\": 1.5"),
+       "level_03.json: enemies[0].floor: expected a whole number"},
+      {Replaced("\"floor\": 1", "\"floor\": -1"), "level_03.json: enemies[0].floor: must be from 0"},
+      {Replaced("\"floor\": 1", "\"floor\": 2"),
+       "level_03.json: enemies[0].floor: must be a waypoint of the route, 0 to 1, got 2"},
+      {Replaced("\"floor\": 1", "\"floor\": 1, \"armed\": 1"),
+       "level_03.json: enemies[0].armed: expected true or false"},
+      {Replaced("\"floor\": 1", "\"floor\": 1, \"facing\": 0"),
+       "level_03.json: enemies[0].facing: unknown field"},
+      {Replaced(R"([{"kind": "thug", "position": [1, 0, 8], "floor": 1}])", "{}"),
+       "level_03.json: enemies: expected a list"},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.text);
@@ -123,8 +177,96 @@ TEST(LevelFileTest, StartUpRefusesABadLevelAndLoadsNothing) {
   dir.Write("level_02.json", Replaced("\"route\"", "\"rout\""));
   engine::Engine engine;
   engine.LoadSceneNow(engine::SceneDefinition{"Before", {}});
-  std::string error = app::StartGame(engine, {dir.Path(), dir.Path()});
+  std::string error = app::StartGame(engine, {dir.Path(), dir.Path()}).error;
   EXPECT_NE(error.find("level_02.json: rout: unknown field"), std::string::npos) << error;
   EXPECT_EQ(engine.SceneCountInBuild(), 0);
   EXPECT_EQ(engine.ActiveScene().Name(), "Before");
+}
+
+namespace {
+
+// A level with one enemy of each kind, built by LevelScene in the headless game.
+class LevelSceneEnemies : public testsupport::LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    const game::LevelData level = LevelFile::Parse(R"({"format": 1, "level": 1,
+      "camera": {"position": [0, 7, -10], "rotation": [22, 0, 0]},
+      "environment": {"platforms": [{"position": [0, -0.5, 10], "size": [20, 1, 30]}]},
+      "route": [[0, 0, 0], [0, 0, 4], [0, 0, 12], [0, 0, 20], [0, 0, 22]],
+      "enemies": [{"kind": "thug", "position": [-4, 0, 10], "floor": 1},
+                  {"kind": "heavy", "position": [-2, 0, 11], "floor": 1},
+                  {"kind": "skeleton", "position": [0, 0, 12], "floor": 2, "armed": false},
+                  {"kind": "shouter", "position": [2, 0, 13], "floor": 2},
+                  {"kind": "boss", "position": [4, 0, 18], "floor": 3}]})",
+                                                   "kinds.json");
+    engine.SetBuildList(game::LevelScene::BuildList({level}, data.Path()));
+    Open(1);
+  }
+  static engine::GameObject& EnemyAt(int k) {
+    return engine::GameObject::Find(game::LevelScene::kEnemyParent)
+        ->GetTransform()
+        .GetChild(k)
+        ->GetGameObject();
+  }
+  static float BodyHeight(int k) {
+    return EnemyAt(k).GetTransform().GetChild(game::EnemyPrefab::kBody)->LocalPosition().y;
+  }
+};
+
+}  // namespace
+
+TEST_F(LevelSceneEnemies, EachEntryBecomesAnEnemyOfItsKindInFileOrderUnderTheEnemies) {
+  using game::EnemyKind;
+  struct Expected {
+    int enemyId;
+    EnemyKind look;
+    engine::Vec3 feet;
+    int floor;
+    bool armed;
+  } expected[] = {{game::EnemyData::kThug, EnemyKind::Grunt, {-4, 0, 10}, 1, true},
+                  {game::EnemyData::kHeavy, EnemyKind::Heavy, {-2, 0, 11}, 1, true},
+                  {game::EnemyData::kSkeleton, EnemyKind::Skeleton, {0, 0, 12}, 2, false},
+                  {game::EnemyData::kShouter, EnemyKind::Grunt, {2, 0, 13}, 2, true},
+                  {game::EnemyData::kBoss, EnemyKind::Boss, {4, 0, 18}, 3, true}};
+  ASSERT_EQ(engine::GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform().ChildCount(), 5);
+  for (int k = 0; k < 5; ++k) {
+    const Expected& e = expected[k];
+    engine::GameObject& object = EnemyAt(k);
+    const auto* enemy = object.GetComponent<game::Enemy>();
+    ASSERT_NE(enemy, nullptr) << k;
+    EXPECT_EQ(enemy->enemyData->EnemyID, e.enemyId) << k;
+    EXPECT_EQ(enemy->_PositionIndex, e.floor) << k;
+    EXPECT_EQ(enemy->Skeleton, e.look == EnemyKind::Skeleton) << k;
+    EXPECT_EQ(object.GetComponent<game::BossActions>() != nullptr, e.look == EnemyKind::Boss) << k;
+    EXPECT_NEAR(BodyHeight(k) / BodyHeight(0), game::EnemyPrefab::Scale(e.look), 1e-4f) << k << ": its look";
+    EXPECT_LT(engine::Vec3::Distance(object.GetTransform().Position(), e.feet), 1e-4f) << k;
+    EXPECT_LT(engine::Vec3::Distance(object.GetTransform().Forward(), {0, 0, -1}), 1e-4f)
+        << k << ": faces the player coming along +Z";
+    const auto* weapon = object.GetTransform()
+                             .GetChild(game::EnemyPrefab::kRightHand)
+                             ->GetChild(0)
+                             ->GetGameObject()
+                             .GetComponent<game::EnemyRandomWeapon>();
+    ASSERT_NE(weapon, nullptr) << k;
+    EXPECT_EQ(static_cast<bool>(weapon->weapon), e.armed) << k;
+  }
+}
+
+TEST_F(LevelSceneEnemies, AnEnemyFallingOffTheLevelIsCountedDownByTheKillZone) {
+  const game::LevelData level = LevelFile::Parse(R"({"format": 1, "level": 1,
+    "camera": {"position": [0, 7, -10], "rotation": [22, 0, 0]},
+    "environment": {"platforms": [{"position": [0, -0.5, 10], "size": [10, 1, 30]}],
+                    "killZone": {"position": [0, -8, 10], "size": [200, 2, 200]}},
+    "route": [[0, 0, 0], [0, 0, 4], [0, 0, 20], [0, 0, 22]],
+    "enemies": [{"kind": "thug", "position": [0, 0, 12], "floor": 1},
+                {"kind": "thug", "position": [12, 0, 12], "floor": 1}]})",
+                                                 "fall.json");
+  engine.SetBuildList(game::LevelScene::BuildList({level}, data.Path()));
+  Open(1);
+  Seconds(4);
+  EXPECT_EQ(game::GameManager::instance->EnemyDown, 1)
+      << "the enemy standing over nothing fell in and is down";
+  EXPECT_FALSE(EnemyAt(0).GetComponent<game::Enemy>()->dead) << "the one on the platform stands";
+  EXPECT_TRUE(EnemyAt(1).GetComponent<game::Enemy>()->dead);
 }

@@ -47,9 +47,11 @@ TEST_F(RopeProjectileTest, AProjectileThatTouchesNothingSpeedsUpAndIsBackInThePo
   // Reused, it gets a fresh 2 s even when it went back early.
   Fire({0, 20, 0}, Vec3::Up());
   Run(1);
+  Mover(*projectile).rb->SetAngularVelocity({0, 0, 3});  // as a glancing contact leaves it
   projectile->SetActive(false);
   Fire({0, 20, 0}, Vec3::Up());
   EXPECT_NEAR(Mover(*projectile).rb->Velocity().y, 0, 1e-4f) << "it starts at rest";
+  EXPECT_EQ(Mover(*projectile).rb->AngularVelocity(), Vec3::Zero()) << "and does not turn";
   Run(1.5);
   EXPECT_TRUE(projectile->ActiveSelf()) << "the first flight's timeout ended with it";
   Run(0.6);
