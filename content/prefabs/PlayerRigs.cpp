@@ -236,6 +236,7 @@ PlayerManager* PlayerRigs::Build(const Links& links) {
 
   auto* camera = GameObject::Create("GamePlayCamera")->AddComponent<engine::VirtualCamera>();
   camera->SetFollowOffset(kCameraOffset);
+  camera->SetLookAtOffset(kCameraLookAhead);
   camera->SetDamping(kCameraDamping);
   manager->GamePlayCamera = camera;
   return manager;

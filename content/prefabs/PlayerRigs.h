@@ -13,9 +13,11 @@ class PlayerManager;
 class PlayerRigs {
  public:
   static constexpr int kCount = 14;
-  // Height of the gun above the player's feet, and how far the camera sits behind and above.
+  // Height of the gun above the player's feet, how far the camera sits behind and above, and the point
+  // ahead of the player it looks at: the player stands low on the screen with the way ahead above.
   static constexpr float kGunHeight = 1.42f;
   static constexpr engine::Vec3 kCameraOffset{1.0f, 4.4f, -6.2f};
+  static constexpr engine::Vec3 kCameraLookAhead{0, 0.8f, 7};
 
   struct Links {
     engine::GameObject* wayPointParent = nullptr;

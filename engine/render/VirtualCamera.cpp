@@ -28,29 +28,30 @@ bool VirtualCamera::IsLive() const {
   return live == this;
 }
 
-Vec3 VirtualCamera::DesiredPosition() const {
-  Transform* target = Follow();
-  if (!target) return GetTransform().Position();
-  Quat frame;
+Quat VirtualCamera::BindingFrame(const Transform& target) const {
   switch (binding_) {
     case Binding::TargetYaw: {
-      Vec3 f = target->Forward();
-      frame = std::abs(f.x) + std::abs(f.z) > 1e-5f ? Quat::LookRotation({f.x, 0, f.z}) : Quat::Identity();
-      break;
+      const Vec3 f = target.Forward();
+      return std::abs(f.x) + std::abs(f.z) > 1e-5f ? Quat::LookRotation({f.x, 0, f.z}) : Quat::Identity();
     }
     case Binding::TargetFrame:
-      frame = target->Rotation();
-      break;
+      return target.Rotation();
     case Binding::World:
       break;
   }
-  return target->Position() + frame * offset_;
+  return Quat::Identity();
+}
+
+Vec3 VirtualCamera::DesiredPosition() const {
+  Transform* target = Follow();
+  if (!target) return GetTransform().Position();
+  return target->Position() + BindingFrame(*target) * offset_;
 }
 
 Quat VirtualCamera::DesiredRotation(Vec3 from) const {
   Transform* target = LookAt();
   if (!target) return GetTransform().Rotation();
-  Vec3 d = target->Position() - from;
+  Vec3 d = target->Position() + BindingFrame(*target) * lookAtOffset_ - from;
   return d.SqrMagnitude() > kEpsilon ? Quat::LookRotation(d) : GetTransform().Rotation();
 }
 

@@ -29,6 +29,10 @@ class VirtualCamera : public Component {
   void SetLookAt(Transform* target) { lookAt_ = target ? &target->GetGameObject() : nullptr; }
   Vec3 FollowOffset() const { return offset_; }
   void SetFollowOffset(Vec3 offset) { offset_ = offset; }
+  // The point looked at, relative to the look-at target in the same frame as the follow offset: a point
+  // ahead of a walking figure frames the way in front of it rather than its feet.
+  Vec3 LookAtOffset() const { return lookAtOffset_; }
+  void SetLookAtOffset(Vec3 offset) { lookAtOffset_ = offset; }
   Binding GetBinding() const { return binding_; }
   void SetBinding(Binding b) { binding_ = b; }
   // Seconds for the camera to close most of the gap to where it should be; 0 snaps at once.
@@ -47,10 +51,14 @@ class VirtualCamera : public Component {
   void LateUpdate() override;
 
  private:
+  // The frame the offsets are given in, for a target.
+  Quat BindingFrame(const Transform& target) const;
+
   // Targets are kept through their objects, whose handles tell when they are gone.
   Handle<GameObject> follow_;
   Handle<GameObject> lookAt_;
   Vec3 offset_{0, 4, -8};
+  Vec3 lookAtOffset_;
   Binding binding_ = Binding::TargetYaw;
   float damping_ = 0;
   int priority_ = 10;

@@ -53,6 +53,11 @@ TEST_F(VirtualCameraTest, MainCameraSitsAtTheOffsetInTheTargetsFrameAndLooksAtIt
   Frames(1);
   ExpectNear(CameraPosition(), {-6, 3, 0});
   ExpectLooksAt({0, 0, 0});
+  // A look-at offset frames a point ahead of the target, turned with it like the follow offset.
+  rig->SetLookAtOffset({0, 1, 8});
+  Frames(1);
+  ExpectNear(CameraPosition(), {-6, 3, 0});
+  ExpectLooksAt({8, 1, 0});
 }
 
 TEST_F(VirtualCameraTest, TargetsSwitchAndTheOffsetTweensAtAnyTime) {

@@ -122,18 +122,20 @@ TEST_F(RopeGunTest, TouchOverSelectedUiNeitherAimsNorFires) {
       auto* canvas = GameObject::Create("Hud")->AddComponent<engine::ui::Canvas>();
       auto* rect =
           GameObject::Create("Target", &canvas->GetTransform())->AddComponent<engine::ui::RectTransform>();
-      rect->SetSizeDelta({300, 300});
+      rect->SetSizeDelta({900, 900});
       rect->GetGameObject().AddComponent<engine::ui::Image>();
       if (c.selectable) rect->GetGameObject().AddComponent<engine::ui::Button>();
     };
     Arm();
-    Tap({360, 640});
+    // Low on the screen, over the picture: aimed there the gun would point well down; swaying it only
+    // turns about Y.
+    const Vec2 touch{360, 400};
+    Tap(touch);
     EXPECT_EQ(FlyingProjectiles().size(), c.shots);
-    // Aimed at the screen's middle the gun would point well down; swaying it only turns about Y.
     if (c.shots == 0) {
-      EXPECT_GT(AimError({360, 640}), 10.0f);
+      EXPECT_GT(AimError(touch), 10.0f);
     } else {
-      EXPECT_LT(AimError({360, 640}), 0.5f);
+      EXPECT_LT(AimError(touch), 0.5f);
     }
   }
 }

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/GameStartup.h"
+#include "content/levels/LevelFile.h"
+#include "tests/support/TempDataDir.h"
+
+namespace {
+
+// Every shipped level, played headless by the bot from a fresh profile with several seeds (the seed moves
+// the bot's pauses, the enemies' weapons and everything else the run draws). A level counts as winnable
+// when the bot wins at least kWinsNeeded of the kSeeds runs; a level it cannot win that often is a level
+// design or tuning fault, not a reason to lower the bar.
+constexpr int kSeeds = 4;
+constexpr int kWinsNeeded = 3;
+
+std::vector<int> ShippedLevels() {
+  std::vector<int> levels;
+  for (const game::LevelData& level :
+       game::LevelFile::LoadDirectory(app::GameStartupOptions().levelDirectory))
+    levels.push_back(level.level);
+  return levels;
+}
+
+class AutoplayLevelsTest : public testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevelsTest, TheBotWinsMostRuns) {
+  int wins = 0;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    testsupport::TempDataDir data;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.mute = true;
+    options.level = GetParam();
+    options.seed = seed;
+    options.dataDir = data.Path().string();
+    // The bot prints its line for the level on stdout; the exit code says whether it won.
+    const int exitCode = app::RunGame(options);
+    EXPECT_TRUE(exitCode == 0 || exitCode == 3) << "seed " << seed << ": exit code " << exitCode;
+    wins += exitCode == 0 ? 1 : 0;
+  }
+  EXPECT_GE(wins, kWinsNeeded) << "LEVEL " << GetParam() << " was won " << wins << " times in " << kSeeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayLevelsTest, testing::ValuesIn(ShippedLevels()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
