@@ -17,7 +17,7 @@ class PlayerRigs {
   // ahead of the player it looks at: the player stands low on the screen with the way ahead above.
   static constexpr float kGunHeight = 1.42f;
   static constexpr engine::Vec3 kCameraOffset{1.0f, 4.4f, -6.2f};
-  static constexpr engine::Vec3 kCameraLookAhead{0, 0.8f, 7};
+  static constexpr engine::Vec3 kCameraLookAhead{0, 0.3f, 6};
 
   struct Links {
     engine::GameObject* wayPointParent = nullptr;
