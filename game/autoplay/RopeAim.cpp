@@ -14,9 +14,11 @@ using engine::Vec3;
 
 namespace {
 
-// The muzzle and the recoil part turn with the gun; a few rounds bring their offsets into the aim.
-constexpr int kAimRounds = 6;
-// The aiming point must lie clearly in front of the gun, or the gun would turn away from the target.
+// Rounds of correcting the touch for the muzzle's offset from the gun's pivot.
+constexpr int kAimRounds = 4;
+// Units by which the rope's line may pass beside the target's centre: well inside a head.
+constexpr float kMaxMiss = 0.1f;
+// What the finger is on must lie clearly away from the gun, or the gun would turn anywhere.
 constexpr float kMinimumReach = 0.05f;
 
 }  // namespace
@@ -25,8 +27,7 @@ std::optional<RopeAim::Solution> RopeAim::Solve(const engine::Camera& camera, co
                                                 Vec3 target) {
   const engine::Transform& gunTransform = gun.GetTransform();
   const Vec3 pivot = gunTransform.Position();
-  const Quat gunRotation = gunTransform.Rotation();
-  const Quat toGun = gunRotation.Inverse();
+  const Quat toGun = gunTransform.Rotation().Inverse();
   // Both offsets in the gun's own axes: they keep them whichever way the gun turns.
   const engine::GameObject* muzzleObject = gun.firePoint.Get();
   const Vec3 muzzleOffset =
@@ -35,27 +36,28 @@ std::optional<RopeAim::Solution> RopeAim::Solve(const engine::Camera& camera, co
   const Vec3 flightInGun =
       recoil ? (toGun * recoil->GetTransform().Rotation()) * Vec3::Forward() : Vec3::Forward();
 
-  Vec3 aim = (target - pivot).Normalized();
-  Vec3 muzzle = pivot;
+  // Touch the target where it shows; the gun then aims at what the finger is on, and the rope leaves
+  // the muzzle, off the gun's pivot, along the recoil part. Where that line misses the target, touch as
+  // far beside it the other way, and check again.
+  Vec3 touchAt = target;
   for (int round = 0; round < kAimRounds; ++round) {
-    const Quat turned = Quat::LookRotation(aim);
-    muzzle = pivot + turned * muzzleOffset;
-    const Vec3 wanted = (target - muzzle).Normalized();
+    const Vec3 screen = camera.WorldToScreenPoint(touchAt);
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 ||
+        screen.x > static_cast<float>(engine::Screen::Width()) ||
+        screen.y > static_cast<float>(engine::Screen::Height()))
+      return std::nullopt;
+    const Vec3 aimed = RopeGun::AimPoint(camera, {screen.x, screen.y});
+    if ((aimed - pivot).SqrMagnitude() < kMinimumReach * kMinimumReach) return std::nullopt;
+    const Quat turned = Quat::LookRotation(aimed - pivot);
+    const Vec3 muzzle = pivot + turned * muzzleOffset;
     const Vec3 flight = turned * flightInGun;
-    aim = (aim + wanted - flight).Normalized();
+    const Vec3 closest = muzzle + flight * Vec3::Dot(target - muzzle, flight);
+    const Vec3 miss = target - closest;
+    if (Vec3::Dot(target - muzzle, flight) > 0 && miss.Magnitude() <= kMaxMiss)
+      return Solution{{screen.x, screen.y}, muzzle};
+    touchAt = touchAt + miss;
   }
-
-  const engine::Transform& view = camera.GetTransform();
-  const Vec3 forward = view.Forward();
-  const float along = Vec3::Dot(aim, forward);
-  if (along < kMinimumReach) return std::nullopt;
-  const float reach = (RopeGun::kAimDistance - Vec3::Dot(pivot - view.Position(), forward)) / along;
-  if (reach < kMinimumReach) return std::nullopt;
-  const Vec3 screen = camera.WorldToScreenPoint(pivot + aim * reach);
-  if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(engine::Screen::Width()) ||
-      screen.y > static_cast<float>(engine::Screen::Height()))
-    return std::nullopt;
-  return Solution{{screen.x, screen.y}, muzzle};
+  return std::nullopt;
 }
 
 float RopeAim::FlightTime(float distance, float acceleration) {

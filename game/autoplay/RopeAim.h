@@ -9,12 +9,10 @@ namespace game {
 
 class RopeGun;
 
-// Where to touch the screen so that a rope reaches a point. A touch turns the gun towards the point
-// RopeGun::kAimDistance in front of the camera under the finger, and the rope leaves the muzzle along the
-// gun's aim; the camera sits well behind and above the gun, so the touch that sends a rope through a
-// target lies off the spot where the target shows, more so the farther the target is. The solution
-// undoes that: it finds the aim whose rope line from the muzzle meets the target and the screen point
-// whose aiming point lies on that line.
+// Where to touch the screen so that a rope reaches a point. A touch turns the gun towards what the finger
+// is on (RopeGun::AimPoint), and the rope leaves the muzzle, which sits off the gun's pivot, along the
+// recoil part's axis; the solution finds the aim whose rope line meets the target and the screen point
+// that aims the gun that way.
 class RopeAim {
  public:
   struct Solution {
@@ -22,8 +20,8 @@ class RopeAim {
     engine::Vec3 muzzle;       // where the rope will leave from
   };
 
-  // Null when no touch can send the rope there: the target is behind the gun's aiming depth or the
-  // point falls off the screen.
+  // Null when no touch can send the rope there: the point falls off the screen, or no touch near it
+  // lines the rope up with it (the finger would be on something in front of it or on the background).
   static std::optional<Solution> Solve(const engine::Camera& camera, const RopeGun& gun, engine::Vec3 target);
 
   // Seconds a rope takes over `distance` from rest, speeding up by `acceleration` each physics step.

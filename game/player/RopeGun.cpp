@@ -1,8 +1,12 @@
 #include "game/player/RopeGun.h"
 
+#include "engine/core/Ray.h"
 #include "engine/core/Time.h"
 #include "engine/core/tween/ObjectTweens.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameLayers.h"
 #include "game/flow/GameManager.h"
 #include "game/player/ObjectPooler.h"
 
@@ -60,9 +64,23 @@ void RopeGun::HandleTouch() {
   if (t.LocalRotation() == _targetRotation) ChRot();
 }
 
+// Aiming at a fixed depth in front of the camera lines the rope up with the finger only when the
+// camera sits at the gun; behind and above the player, a rope aimed that way passes metres above what
+// the finger is on. So the gun aims at what is under the finger, and at the fixed depth only when the
+// finger is on nothing.
+engine::Vec3 RopeGun::AimPoint(const engine::Camera& camera, engine::Vec2 screenPoint) {
+  const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
+  const int mask =
+      engine::Layers::kDefaultRaycastLayers & ~(1 << GameLayers::kPlayer) & ~(1 << GameLayers::kProjectile);
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kAimReach, mask,
+                               engine::QueryTriggers::Ignore))
+    return hit.point;
+  return camera.ScreenToWorldPoint({screenPoint.x, screenPoint.y, kAimDistance});
+}
+
 void RopeGun::Aim(engine::Vec2 screenPoint) {
-  if (!_camera) return;
-  GetTransform().LookAt(_camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, kAimDistance}));
+  if (const engine::Camera* camera = _camera.Get()) GetTransform().LookAt(AimPoint(*camera, screenPoint));
 }
 
 engine::Routine RopeGun::FireDelay() {

@@ -23,6 +23,8 @@ class RopeGun : public engine::Component {
 
   // How far in front of the camera the aimed point lies.
   static constexpr float kAimDistance = 10;
+  // How far under the finger the gun looks for what it is aimed at.
+  static constexpr float kAimReach = 200;
   static constexpr float kIdleAngle = 20;
   static constexpr float kIdleDelay = 2;
   static constexpr float kRecoilKick = -40;
@@ -53,6 +55,9 @@ class RopeGun : public engine::Component {
   bool IsPointerOverUi(int fingerId) const;
   void ShotPosition();
   void MovementPosition();
+  // The world point a touch at `screenPoint` aims the gun at: the first solid thing under the finger (the
+  // player and the ropes aside), or, with nothing there, the point kAimDistance in front of the camera.
+  static engine::Vec3 AimPoint(const engine::Camera& camera, engine::Vec2 screenPoint);
 
  private:
   void HandleTouch();

@@ -45,9 +45,9 @@ class RopeGunTest : public testsupport::PlayerFixture {
     const engine::Transform& barrel = *Recoil().GetChild(0);
     return GunTransform().TransformPoint(barrel.LocalPosition() + barrel.GetChild(0)->LocalPosition());
   }
-  // The angle between the gun's aim and the point 10 units in front of the camera under `screen`.
+  // The angle between the gun's aim and the point a touch at `screen` aims it at.
   static float AimError(Vec2 screen) {
-    const Vec3 target = engine::Camera::Main()->ScreenToWorldPoint({screen.x, screen.y, 10});
+    const Vec3 target = game::RopeGun::AimPoint(*engine::Camera::Main(), screen);
     return Vec3::Angle(GunTransform().Forward(), target - GunTransform().Position());
   }
 };
@@ -65,6 +65,28 @@ TEST_F(RopeGunTest, LayoutIsReadAtCreation) {
   EXPECT_EQ(Gun().rot[0], Vec3(0, 20, 0));
   EXPECT_EQ(Gun().rot[1], Vec3(0, -20, 0));
   EXPECT_FALSE(Gun().Enabled()) << "the gun waits for play";
+}
+
+TEST_F(RopeGunTest, AimsAtWhatIsUnderTheFingerAndTenUnitsAheadOverNothing) {
+  Arm();
+  const engine::Camera& camera = *engine::Camera::Main();
+  GameObject* post = GameObject::Create("Post");
+  post->GetTransform().SetPosition(GunTransform().Position() + Vec3(1, 0, 25));
+  post->AddComponent<engine::BoxCollider>()->SetSize({1, 4, 1});
+  engine::Engine::Current().GetModule<engine::PhysicsWorld>()->SyncTransforms();
+  const Vec3 onScreen = camera.WorldToScreenPoint(post->GetTransform().Position());
+  const Vec3 aimed = game::RopeGun::AimPoint(camera, {onScreen.x, onScreen.y});
+  EXPECT_NEAR(aimed.z, post->GetTransform().Position().z - 0.5f, 0.05f) << "the post's near face";
+  EXPECT_NEAR(aimed.x, post->GetTransform().Position().x, 0.3f);
+
+  const Vec2 sky{360, 1270};
+  EXPECT_LT(
+      Vec3::Distance(game::RopeGun::AimPoint(camera, sky), camera.ScreenToWorldPoint({sky.x, sky.y, 10})),
+      1e-3f)
+      << "nothing under the finger";
+  Touch(PointerEvent::Kind::Down, {onScreen.x, onScreen.y});
+  Frames(1);
+  EXPECT_LT(Vec3::Angle(GunTransform().Forward(), aimed - GunTransform().Position()), 0.5f);
 }
 
 TEST_F(RopeGunTest, TapAimsAndFiresAPooledProjectileFromTheMuzzle) {
