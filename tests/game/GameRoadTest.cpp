@@ -2,6 +2,8 @@
 
 #include "content/prefabs/EnemyPrefab.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerMovement.h"
@@ -119,4 +121,19 @@ TEST_F(GameRoad, RestartingAfterALossMakesEveryEnemyVanish) {
   EXPECT_FALSE(Walker().Enabled());
   Ui().OnRestartBtnClick();
   EXPECT_FALSE(GameObject::Find(game::LevelScene::kEnemyParent));
+}
+
+TEST_F(GameRoad, ATouchOnAnEnemyAsItShowsSendsTheRopeIntoIt) {
+  PlayToTheFloor();
+  game::Enemy& enemy = FirstEnemy();
+  const int bodyPoints = enemy.BodyHp;
+  ASSERT_GT(bodyPoints, 1);
+  // Where a player sees the middle of its chest, and clicks.
+  const Vec3 chest = enemy.rb[game::EnemyPrefab::kBody]->Position();
+  const Vec3 onScreen = Camera::Main()->WorldToScreenPoint(chest);
+  input.Queue({PointerEvent::Kind::Down, 0, {onScreen.x, onScreen.y}});
+  Frames(1);
+  input.Queue({PointerEvent::Kind::Up, 0, {onScreen.x, onScreen.y}});
+  for (int i = 0; i < 60 && enemy.BodyHp == bodyPoints && !enemy.dead; ++i) Frames(1);
+  EXPECT_EQ(enemy.BodyHp, bodyPoints - 1) << "the rope hit the body that was touched";
 }
