@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/GameLayers.h"
+#include "game/player/KeepUpright.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/progression/PlayerManager.h"
@@ -35,6 +36,8 @@ constexpr float kRounding = 0.025f;
 constexpr float kRotSpeed = 6;
 constexpr float kCameraDamping = 0.12f;
 constexpr const char* kPlayerTag = "Player";
+constexpr float kHitboxRadius = 0.4f;
+constexpr float kHitboxHeight = 2.2f;
 
 // A model built from primitives into one mesh, one sub-mesh per colour.
 class Model {
@@ -209,6 +212,20 @@ GameObject* PlayerRigs::BuildPlayer(int gunId, const Links& links, engine::Trans
   capsule->SetRadius(0.4f);
   capsule->SetHeight(2.2f);
   capsule->SetCenter({0, 1.1f, 0});
+
+  // What enemies bump into and touch: a standing capsule that does not pitch with the player's aim (the
+  // player's own collider, which does, would lie down behind it when an enemy comes close).
+  GameObject* hitbox = Child("Hitbox", *player);
+  hitbox->SetTag(kPlayerTag);
+  hitbox->SetLayer(GameLayers::kPlayer);
+  auto* hitboxBody = hitbox->AddComponent<engine::Rigidbody>();
+  hitboxBody->SetKinematic(true);
+  hitboxBody->SetUseGravity(false);
+  auto* hitboxShape = hitbox->AddComponent<engine::CapsuleCollider>();
+  hitboxShape->SetRadius(kHitboxRadius);
+  hitboxShape->SetHeight(kHitboxHeight);
+  hitboxShape->SetCenter({0, kHitboxHeight / 2, 0});
+  hitbox->AddComponent<KeepUpright>();
 
   auto* walking = player->AddComponent<engine::AudioSource>();
   walking->SetClip(ClipBank::Shared().WalkingLoop());

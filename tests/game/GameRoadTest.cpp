@@ -137,3 +137,13 @@ TEST_F(GameRoad, ATouchOnAnEnemyAsItShowsSendsTheRopeIntoIt) {
   for (int i = 0; i < 60 && enemy.BodyHp == bodyPoints && !enemy.dead; ++i) Frames(1);
   EXPECT_EQ(enemy.BodyHp, bodyPoints - 1) << "the rope hit the body that was touched";
 }
+
+TEST_F(GameRoad, AnEnemyThatWalksUpToThePlayerLosesTheLevel) {
+  PlayToTheFloor();
+  // The player pitches up to face it as it comes near; what it bumps into stays standing.
+  for (int i = 0; i < 600 && !Game().loseGame; ++i) Frames(1);
+  EXPECT_TRUE(Game().loseGame);
+  EXPECT_FALSE(FirstEnemy().dead);
+  Seconds(1);
+  EXPECT_TRUE(PanelShown(UiManager::kLosePanel));
+}
