@@ -13,7 +13,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameLayers.h"
 #include "game/autoplay/RopeAim.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
@@ -64,18 +63,12 @@ float Draw(Pause pause) {
   return engine::Random::Global().Range(pause.min, pause.max);
 }
 
-// What a look or a rope can stop at: everything but the player, the ropes and the "Ignore Raycast" layer.
-int SightMask() {
-  return engine::Layers::kDefaultRaycastLayers & ~(1 << GameLayers::kPlayer) &
-         ~(1 << GameLayers::kProjectile);
-}
-
 // The first solid object on the way from `from` to `to` is `object`, or nothing stands in the way and
 // `emptyIsClear`.
 bool FirstOnTheWay(Vec3 from, Vec3 to, const GameObject& object, bool emptyIsClear) {
   const Vec3 way = to - from;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(from, way, hit, way.Magnitude() + kRayMargin, SightMask(),
+  if (!engine::Physics::Raycast(from, way, hit, way.Magnitude() + kRayMargin, RopeGun::AimMask(),
                                 engine::QueryTriggers::Ignore))
     return emptyIsClear;
   return hit.collider && &hit.collider->GetGameObject() == &object;

@@ -70,13 +70,16 @@ void RopeGun::HandleTouch() {
 // finger is on nothing.
 engine::Vec3 RopeGun::AimPoint(const engine::Camera& camera, engine::Vec2 screenPoint) {
   const engine::Ray ray = camera.ScreenPointToRay(screenPoint);
-  const int mask =
-      engine::Layers::kDefaultRaycastLayers & ~(1 << GameLayers::kPlayer) & ~(1 << GameLayers::kProjectile);
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kAimReach, mask,
+  if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kAimReach, AimMask(),
                                engine::QueryTriggers::Ignore))
     return hit.point;
   return camera.ScreenToWorldPoint({screenPoint.x, screenPoint.y, kAimDistance});
+}
+
+int RopeGun::AimMask() {
+  return engine::Layers::kDefaultRaycastLayers & ~(1 << GameLayers::kPlayer) &
+         ~(1 << GameLayers::kProjectile);
 }
 
 void RopeGun::Aim(engine::Vec2 screenPoint) {

@@ -58,6 +58,8 @@ class RopeGun : public engine::Component {
   // The world point a touch at `screenPoint` aims the gun at: the first solid thing under the finger (the
   // player and the ropes aside), or, with nothing there, the point kAimDistance in front of the camera.
   static engine::Vec3 AimPoint(const engine::Camera& camera, engine::Vec2 screenPoint);
+  // What the finger's aim can be on: everything but the player, the ropes and the "Ignore Raycast" layer.
+  static int AimMask();
 
  private:
   void HandleTouch();

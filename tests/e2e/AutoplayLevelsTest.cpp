@@ -18,11 +18,11 @@ namespace {
 constexpr int kSeeds = 4;
 constexpr int kWinsNeeded = 3;
 
+// The level numbers from the file names alone: this runs when every test process starts.
 std::vector<int> ShippedLevels() {
   std::vector<int> levels;
-  for (const game::LevelData& level :
-       game::LevelFile::LoadDirectory(app::GameStartupOptions().levelDirectory))
-    levels.push_back(level.level);
+  for (const auto& [number, file] : game::LevelFile::LevelFiles(app::GameStartupOptions().levelDirectory))
+    levels.push_back(number);
   return levels;
 }
 
