@@ -52,12 +52,14 @@ TEST_F(EnemyDamageTest, HandHitsDropTheWeaponOfThatArmFromTheHitSegmentOutwards)
       {EnemyData::kThug, {P::kUpperRightArm}, true, false, false, 1},
       {EnemyData::kHeavy, {P::kRightHand}, false, false, false, 0},
       {EnemyData::kHeavy, {P::kRightHand, P::kUpperRightArm}, false, true, false, 1},
+      // Each hand has its own points: one hit on each spends neither.
+      {EnemyData::kHeavy, {P::kRightHand, P::kLeftHand}, false, false, false, 0},
       // A spent hand reacts again to every further hit.
       {EnemyData::kThug, {P::kRightHand, P::kRightHand}, false, true, false, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << c.id << " first hit " << c.hits[0] << " of "
-                                    << c.hits.size());
+    SCOPED_TRACE(testing::Message() << "kind " << c.id << " hits " << testing::PrintToString(c.hits)
+                                    << (c.cutLowerArm ? " cut lower arm" : ""));
     Fresh();
     Enemy* enemy = Ready(c.id);
     if (c.cutLowerArm) enemy->handR[1] = nullptr;
