@@ -89,6 +89,38 @@ TEST_F(Routines, ZeroWaitAndNextFrameResumeInTheNextFrame) {
   EXPECT_EQ(host->ticks, 2);
 }
 
+TEST_F(Routines, ZeroWaitAndNextFrameStartedDuringAFrameResumeInTheNextFrame) {
+  struct Starter : Component {
+    std::vector<std::string> log;
+    bool updated = false;
+    Routine Wait(std::string from, bool zeroSeconds) {
+      uint64_t begun = Time::FrameCount();
+      if (zeroSeconds)
+        co_await WaitForSeconds(0);
+      else
+        co_await NextFrame{};
+      log.push_back(from + (zeroSeconds ? " zero" : " next") + " after " +
+                    std::to_string(Time::FrameCount() - begun));
+    }
+    void StartBoth(const std::string& from) {
+      StartRoutine(Wait(from, true));
+      StartRoutine(Wait(from, false));
+    }
+    void Start() override { StartBoth("Start"); }
+    void Update() override {
+      if (updated) return;
+      updated = true;
+      StartBoth("Update");
+    }
+  };
+  auto* s = host->GetGameObject().AddComponent<Starter>();
+  Frames(1);  // Start and the first Update both run in this frame, before its routine phase
+  EXPECT_TRUE(s->log.empty());
+  Frames(1);
+  EXPECT_EQ(s->log, (std::vector<std::string>{"Start zero after 1", "Start next after 1",
+                                              "Update zero after 1", "Update next after 1"}));
+}
+
 TEST_F(Routines, StepWaitsFollowPhysicsSteps) {
   host->StartRoutine(host->Steps());
   Frames(1, 0.01);  // no step due yet
