@@ -187,6 +187,30 @@ TEST_F(ObjectModel, DestroyingAComponentKeepsTheObject) {
   EXPECT_TRUE(o->Components().empty());
 }
 
+TEST_F(ObjectModel, ComponentsThatNeverWokeGetNoOnDestroy) {
+  GameObject *asleep = nullptr, *asleepChild = nullptr, *woke = nullptr;
+  LoadScene([&](Scene&) {
+    asleep = GameObject::Create("Asleep");
+    asleep->SetActive(false);
+    asleep->AddComponent<Recorder>("asleep");
+    auto* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    asleepChild = GameObject::Create("Child", &hidden->GetTransform());
+    asleepChild->AddComponent<Recorder>("child");
+    asleepChild->AddComponent<Recorder>("child extra");
+    woke = GameObject::Create("Woke");
+    woke->AddComponent<Recorder>("woke");
+  });
+  woke->SetActive(false);  // it woke before it was hidden, so it is owed its OnDestroy
+  g_log.clear();
+  Destroy(asleep);
+  Destroy(asleepChild->GetComponents<Recorder>()[1]);
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{}));
+  LoadScene([](Scene&) {}, "Next");  // unloading reaches the hidden parent's child
+  EXPECT_EQ(g_log, (std::vector<std::string>{"woke.OnDestroy"}));
+}
+
 TEST_F(ObjectModel, TransformHierarchyAndWorldPose) {
   LoadScene([](Scene&) {});
   auto* parent = GameObject::Create("Parent");
