@@ -69,7 +69,7 @@ int RunGame(const Options& options) {
   }
   if (!options.headless) {
     std::string error;
-    window = WindowedRunner::Open(engine, options.screenshot.has_value(), error);
+    window = WindowedRunner::Open(engine, options.screenshot.has_value(), dataDir, error);
     if (!window && options.screenshot) {
       std::fprintf(stderr, "knotshot: --screenshot needs rendering, but %s\n", error.c_str());
       return 1;

@@ -33,11 +33,14 @@ class RenderModule : public EngineModule {
 
   void EndFrame() override;
 
-  // The last frame drawn, read back from the framebuffer (row 0 at the top). Call before the swap.
+  // The game's area of the last frame drawn, read back from the framebuffer (row 0 at the top). Call
+  // before the swap.
   Image CaptureFrame() const;
   const FrameStats& LastFrameStats() const { return stats_; }
 
  private:
+  // Paints what lies outside the game's area of the window (bars on a window of another shape) black.
+  void ClearBars();
   void RenderCamera(const Camera& camera, int width, int height);
   void RenderShadowMap(const Camera& camera, const std::vector<size_t>& visible);
   void DrawSky(const Camera& camera);

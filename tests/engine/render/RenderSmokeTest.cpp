@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -27,6 +28,10 @@ class RenderSmokeTest : public testsupport::EngineFixture {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Screen::SetSize(720, 1280);
     RenderSettings::Current() = RenderSettings();
+  }
+  void TearDown() override {
+    Screen::SetSize(720, 1280);
+    Screen::SetOrigin(0, 0);
   }
 
   RenderModule& OpenRenderer() {
@@ -164,4 +169,35 @@ TEST_F(RenderSmokeTest, HundredsOfPartsDrawInAFewInstancedCalls) {
   EXPECT_EQ(stats.instances, 300);
   // Sky, three colour batches and one shadow batch.
   EXPECT_LE(stats.drawCalls, 5);
+}
+
+// A window of another shape than the game's: the game draws in its 9:16 area in the middle and the bars
+// beside it are black; a picture holds the game's area alone.
+TEST_F(RenderSmokeTest, AWiderWindowShowsTheGameBetweenBlackBars) {
+  std::string error;
+  std::shared_ptr<Window> window = Window::Open({.width = 1000, .height = 1280}, error);
+  ASSERT_TRUE(window) << error;
+  int w, h;
+  window->DrawableSize(w, h);
+  ASSERT_EQ(w, 1000);
+  const IntRect area = FitGameArea(w, h);
+  Screen::SetSize(area.width, area.height);
+  Screen::SetOrigin(area.x, area.y);
+  engine.AddModule<RenderModule>(window);
+  LoadScene([&](Scene&) {
+    Camera* camera = rendertest::MakeCamera({0, 0, -10}, {0, 0, 0});
+    camera->SetClearMode(Camera::Clear::SolidColor);
+    camera->SetBackgroundColor(Color::FromHex(0x3cc25a));
+  });
+  Frames(1);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  glReadPixels(0, h / 2, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  auto green = [&](int x) { return row[x * 4 + 1] > 150 && row[x * 4] < 100; };
+  auto black = [&](int x) { return row[x * 4] < 5 && row[x * 4 + 1] < 5 && row[x * 4 + 2] < 5; };
+  EXPECT_TRUE(black(10) && black(area.x - 1) && black(w - 10)) << "the bars";
+  EXPECT_TRUE(green(area.x) && green(w / 2) && green(area.x + area.width - 1)) << "the game's area";
+  const Image picture = engine.GetModule<RenderModule>()->CaptureFrame();
+  EXPECT_EQ(picture.Width(), 720);
+  EXPECT_EQ(picture.Height(), 1280);
+  EXPECT_GT(picture.GetPixel(2, 640).g, 0.6f);
 }
