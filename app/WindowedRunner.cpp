@@ -109,12 +109,15 @@ void WindowedRunner::RememberPlacement() const {
 
 std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames) {
   window_->SetVSync(false);
-  for (int64_t i = 0; i < frames; ++i) {
+  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  renderer->SetDrawing(false);
+  for (int64_t i = 0; i + 1 < frames; ++i) {
     PumpEvents();
     engine_.RunFrame(kPictureFrameTime);
-    if (i + 1 < frames) window_->Swap();
   }
-  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  renderer->SetDrawing(true);
+  PumpEvents();
+  engine_.RunFrame(kPictureFrameTime);
   std::string error = engine::SavePng(renderer->CaptureFrame(), path);
   window_->Swap();
   return error;

@@ -27,8 +27,8 @@ class WindowedRunner {
   // Runs real-time frames until `stop()` says so or the window is closed, then stores the window's
   // placement in the data directory.
   void Play(const std::function<bool()>& stop);
-  // Runs `frames` frames of 1/60 s as fast as possible and saves the last one as a PNG file. Returns an
-  // error message, or "" on success.
+  // Runs `frames` frames of 1/60 s as fast as possible, drawing only the last, and saves it as a PNG
+  // file. Returns an error message, or "" on success.
   std::string TakePicture(const std::string& path, int64_t frames);
 
  private:

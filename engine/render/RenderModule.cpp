@@ -148,6 +148,7 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::EndFrame() {
+  if (!drawing_) return;
   stats_ = {};
   int width = Screen::Width(), height = Screen::Height();
   list_.Clear();

@@ -32,6 +32,9 @@ class RenderModule : public EngineModule {
   ~RenderModule() override;
 
   void EndFrame() override;
+  // While off, frames run without drawing: nothing the renderer draws depends on earlier frames, so a
+  // picture of frame N needs only frame N drawn.
+  void SetDrawing(bool on) { drawing_ = on; }
 
   // The game's area of the last frame drawn, read back from the framebuffer (row 0 at the top). Call
   // before the swap.
@@ -63,6 +66,7 @@ class RenderModule : public EngineModule {
   DrawList list_;
   std::vector<float> instanceData_;
   FrameStats stats_;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -201,3 +201,33 @@ TEST_F(RenderSmokeTest, AWiderWindowShowsTheGameBetweenBlackBars) {
   EXPECT_EQ(picture.Height(), 1280);
   EXPECT_GT(picture.GetPixel(2, 640).g, 0.6f);
 }
+
+// Frames run without drawing (the frames on the way to a picture) draw nothing, and the next drawn frame
+// shows the scene as it is by then.
+TEST_F(RenderSmokeTest, FramesRunWithoutDrawingLeaveNothingBehind) {
+  RenderModule& renderer = OpenRenderer();
+  Camera* camera = nullptr;
+  GameObject* box = nullptr;
+  LoadScene([&](Scene&) {
+    camera = rendertest::MakeCamera({0, 0, -10}, {0, 0, 0});
+    camera->SetClearMode(Camera::Clear::SolidColor);
+    camera->SetBackgroundColor(Color::FromHex(0x2f7bf0));
+    rendertest::MakeSun({0, 0, 0});
+    box = rendertest::MakeBox("Box", {0, 0, 0}, {3, 3, 3}, Color::FromHex(0xe8322c));
+  });
+  Frames(1);
+  const Vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+  EXPECT_GT(At(renderer.CaptureFrame(), centre).r, 0.5f) << "the box in the middle";
+  EXPECT_GT(renderer.LastFrameStats().drawCalls, 0);
+
+  renderer.SetDrawing(false);
+  box->GetTransform().SetPosition({0, 20, 0});
+  Frames(3);
+  EXPECT_GT(At(renderer.CaptureFrame(), centre).r, 0.5f) << "not drawn again";
+
+  renderer.SetDrawing(true);
+  Frames(1);
+  const Color now = At(renderer.CaptureFrame(), centre);
+  EXPECT_LT(now.r, 0.4f);
+  EXPECT_GT(now.b, 0.7f) << "the box has gone up out of sight";
+}
