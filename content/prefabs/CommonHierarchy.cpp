@@ -20,6 +20,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/FadeManager.h"
+#include "game/flow/FirstShotHint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
@@ -280,6 +281,10 @@ class CanvasBuilder {
                           Palette::BlueDark, kTopLeft, {110, -115}, 120);
     ui_.LevelTxt.push_back(UiKit::Label("LevelTitle", top->GetTransform(), "Level 1", 64, Color::White(),
                                         kTop, {0, -250}, {600, 90}));
+    engine::ui::Text* hint = UiKit::Label("FirstShotHint", top->GetTransform(), FirstShotHint::kText, 58,
+                                          Color::White(), kTop, {0, -360}, {900, 90});
+    hint->SetRaycastTarget(false);  // a tap on an enemy under it is a shot
+    hint->GetGameObject().AddComponent<FirstShotHint>();
 
     Transform& power = UiKit::Rect("Power", t, kBottom, {0, 190}, {820, 190})->GetTransform();
     engine::ui::Image* track =
