@@ -163,8 +163,11 @@ void RenderModule::EndFrame() {
   if (cameras.empty()) {
     // Nothing to look through: show the horizon rather than whatever the last frame left.
     Color c = RenderSettings::Current().skyHorizon;
+    glScissor(Screen::OriginX(), Screen::OriginY(), width, height);
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
   for (Camera* camera : cameras) RenderCamera(*camera, width, height);
 
