@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/FirstShotHint.h"
+#include "game/flow/FadeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerMovement.h"
 #include "tests/game/LevelFixture.h"
@@ -8,15 +8,18 @@
 
 namespace {
 
-// The shipped LEVEL 1, played by someone new to the game: play pressed, no shot fired.
+// The shipped levels, LEVEL 1 played by someone new to the game: play pressed, no shot fired.
 class FirstLevel : public testsupport::LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
     engine.SetBuildList(game::LevelScene::BuildList(
         game::LevelFile::LoadDirectory(testsupport::ShippedLevelDirectory()), data.Path()));
-    Open(1);
-    // Past the opening cutscene to the start screen.
+  }
+  // Opens the level and waits past its opening cutscene, if it has one, for the start screen.
+  void Start(int level) {
+    game::FadeManager::KeepChosenLevel(engine);
+    Open(level);
     for (int i = 0; i < 60 * 30 && !(game::UiManager::instance && Ui().InitComplete); ++i) Frames(1);
     ASSERT_TRUE(Ui().InitComplete);
   }
@@ -27,6 +30,7 @@ class FirstLevel : public testsupport::LevelFixture {
 };
 
 TEST_F(FirstLevel, ANewPlayerIsToldHowToFireAndCannotLoseInTheFirstTenSeconds) {
+  Start(1);
   EXPECT_FALSE(HintShown()) << "not on the start screen";
   Press(*Ui().playBtn);
   Seconds(0.5);
@@ -43,6 +47,13 @@ TEST_F(FirstLevel, ANewPlayerIsToldHowToFireAndCannotLoseInTheFirstTenSeconds) {
   Frames(2);
   input.Queue({engine::PointerEvent::Kind::Up, 0, middle});
   Frames(2);
+  EXPECT_FALSE(HintShown());
+}
+
+TEST_F(FirstLevel, TheOtherLevelsShowNoHint) {
+  Start(2);
+  Press(*Ui().playBtn);
+  Seconds(0.5);
   EXPECT_FALSE(HintShown());
 }
 
