@@ -231,3 +231,23 @@ TEST_F(RenderSmokeTest, FramesRunWithoutDrawingLeaveNothingBehind) {
   EXPECT_LT(now.r, 0.4f);
   EXPECT_GT(now.b, 0.7f) << "the box has gone up out of sight";
 }
+
+// F11's fullscreen and back: the window comes back at the size and place it had, which is also what the
+// game remembers while it is fullscreen.
+TEST_F(RenderSmokeTest, FullscreenAndBackKeepsTheWindowsPlacement) {
+  std::string error;
+  std::shared_ptr<Window> window = Window::Open({.width = 540, .height = 960}, error);
+  ASSERT_TRUE(window) << error;
+  const IntRect before = window->Placement();
+  EXPECT_EQ(before.width, 540);
+  EXPECT_FALSE(window->Fullscreen());
+  window->ToggleFullscreen();
+  EXPECT_TRUE(window->Fullscreen());
+  EXPECT_EQ(window->Placement(), before);
+  window->ToggleFullscreen();
+  EXPECT_FALSE(window->Fullscreen());
+  int w, h;
+  window->WindowSize(w, h);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+}
