@@ -251,3 +251,28 @@ TEST_F(RenderSmokeTest, FullscreenAndBackKeepsTheWindowsPlacement) {
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
 }
+
+// Without a size of its own the window is the largest of the game's shape that fits the display, or
+// where the last run left it while that still lies on a display.
+TEST_F(RenderSmokeTest, TheWindowFitsTheDisplayOrOpensWhereItWasLeft) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const IntRect display{usable.x, usable.y, usable.w, usable.h};
+  const IntRect fitted = FitWindow(display);
+  const IntRect inside{display.x + 10, display.y + 10, fitted.width / 2, fitted.height / 2};
+  const IntRect outside{display.x + display.width + 100, display.y, fitted.width, fitted.height};
+  struct Case {
+    std::optional<IntRect> remembered;
+    IntRect opens;
+  } cases[] = {{std::nullopt, fitted}, {inside, inside}, {outside, fitted}};
+  for (const Case& c : cases) {
+    std::string error;
+    std::shared_ptr<Window> window = Window::Open({.fitDisplay = true, .remembered = c.remembered}, error);
+    ASSERT_TRUE(window) << error;
+    const IntRect at = window->Placement();
+    EXPECT_EQ(at.width, c.opens.width);
+    EXPECT_EQ(at.height, c.opens.height);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
