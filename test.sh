@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure-deps.sh libgtest-dev libbenchmark-dev
+tools/ensure-deps.sh
 # -O1 keeps the sanitized physics and rendering tests quick while stack traces stay readable.
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKNOTSHOT_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"

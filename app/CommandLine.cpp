@@ -27,17 +27,29 @@ const std::map<std::string, Flag>& Flags() {
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int n;
-          if (!ParseNumber(v, n) || n < 1) return "--level needs a level number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--level needs a level number of 1 or more, not '" + v + "'";
           o.level = n;
           return "";
         }}},
-      {"--headless", {false, [](Options& o, const std::string&) -> std::string { o.headless = true; return ""; }}},
-      {"--autoplay", {false, [](Options& o, const std::string&) -> std::string { o.autoplay = true; return ""; }}},
+      {"--headless",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.headless = true;
+          return "";
+        }}},
+      {"--autoplay",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.autoplay = true;
+          return "";
+        }}},
       {"--frames",
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int64_t n;
-          if (!ParseNumber(v, n) || n < 1) return "--frames needs a whole number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--frames needs a whole number of 1 or more, not '" + v + "'";
           o.frames = n;
           return "";
         }}},
@@ -64,6 +76,13 @@ const std::map<std::string, Flag>& Flags() {
           o.dataDir = v;
           return "";
         }}},
+      {"--content-dir",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          if (v.empty()) return "--content-dir needs a directory";
+          o.contentDir = v;
+          return "";
+        }}},
       {"--seed",
        {true,
         [](Options& o, const std::string& v) -> std::string {
@@ -73,10 +92,29 @@ const std::map<std::string, Flag>& Flags() {
           return "";
         }}},
       {"--reset-profile",
-       {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
-      {"--mute", {false, [](Options& o, const std::string&) -> std::string { o.mute = true; return ""; }}},
-      {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
-      {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.resetProfile = true;
+          return "";
+        }}},
+      {"--mute",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.mute = true;
+          return "";
+        }}},
+      {"--help",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.help = true;
+          return "";
+        }}},
+      {"--version",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.version = true;
+          return "";
+        }}},
   };
   return flags;
 }
@@ -115,8 +153,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     auto it = Flags().find(name);
     if (it == Flags().end()) {
-      result.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
-                                              : "unexpected argument '" + name + "'";
+      result.error =
+          name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
       return result;
     }
     if (++seen[name] > 1) {
@@ -159,6 +197,8 @@ Options:
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)
   --data-dir DIR     keep the profile and logs in DIR
                      (default: $XDG_DATA_HOME/knotshot or ~/.local/share/knotshot)
+  --content-dir DIR  read the levels from DIR/levels (default: $KNOTSHOT_CONTENT_DIR, else
+                     ../share/knotshot beside the program, else share/knotshot beside it)
   --seed N           seed the random numbers, for reproducible runs
   --reset-profile    start over with a fresh profile (the old one is kept aside)
   --mute             play no sound (the game still runs its audio)
@@ -170,8 +210,8 @@ Options:
                      is a file; it takes no other option
 
 Exit codes: 0 done (with --autoplay: every level played was won), 1 runtime failure or
-(--validate) a level with an error, 2 bad command line or no such --level, 3 the autoplay
-lost a level (or got nowhere in 5 minutes of game time).
+(--validate) a level with an error, 2 bad command line, no such --level or no level files
+found, 3 the autoplay lost a level (or got nowhere in 5 minutes of game time).
 )";
 }
 

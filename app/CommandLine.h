@@ -16,6 +16,7 @@ struct Options {
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
   std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
   std::optional<uint64_t> seed;
   bool resetProfile = false;
   bool mute = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/ContentDirectory.h"
 #include "app/DataDirectory.h"
 #include "app/EngineServices.h"
 #include "app/GameStartup.h"
@@ -43,6 +44,11 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
 }  // namespace
 
 int RunGame(const Options& options) {
+  const ContentDirectory content = FindContentDirectory(options.contentDir, ExecutablePath());
+  if (!content.Found()) {
+    std::fprintf(stderr, "knotshot: %s\n", content.NotFoundMessage().c_str());
+    return 2;
+  }
   std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
   if (std::string error = EnsureDirectory(dataDir); !error.empty()) {
     std::fprintf(stderr, "knotshot: %s\n", error.c_str());
@@ -63,7 +69,7 @@ int RunGame(const Options& options) {
   }
   if (!options.headless) {
     std::string error;
-    window = WindowedRunner::Open(engine, options.screenshot.has_value(), error);
+    window = WindowedRunner::Open(engine, options.screenshot.has_value(), dataDir, error);
     if (!window && options.screenshot) {
       std::fprintf(stderr, "knotshot: --screenshot needs rendering, but %s\n", error.c_str());
       return 1;
@@ -72,11 +78,12 @@ int RunGame(const Options& options) {
   }
   EngineServices services(engine, {dataDir, window != nullptr, options.mute});
   GameStartupOptions startup;
+  startup.levelDirectory = content.Levels();
   startup.dataDirectory = dataDir;
   startup.level = options.level;
   if (GameStartupResult started = StartGame(engine, startup); !started.Ok()) {
     std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
-    return started.failure == GameStartupResult::Failure::NoSuchLevel ? 2 : 1;
+    return started.failure == GameStartupResult::Failure::BadLevelFile ? 1 : 2;
   }
 
   // A headless run with no limit and no bot would never end.
@@ -84,10 +91,6 @@ int RunGame(const Options& options) {
   if (demo) std::fprintf(stderr, "knotshot: no --frames or --seconds given: playing the autoplay demo\n");
   game::AutoplayBot* bot = nullptr;
   if (options.autoplay || demo) {
-    if (engine.SceneCountInBuild() == 0) {
-      std::fprintf(stderr, "knotshot: there is no level for the autoplay to play\n");
-      return 1;
-    }
     bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
   }
 

@@ -10,9 +10,8 @@ namespace app {
 namespace {
 
 std::string NoSuchLevel(int level, size_t count) {
-  std::string message = "there is no level " + std::to_string(level) + ": ";
-  if (count == 0) return message + "this build has no levels";
-  return message + "this build has level" + (count == 1 ? " 1" : "s 1 to " + std::to_string(count));
+  return "there is no level " + std::to_string(level) + ": this build has level" +
+         (count == 1 ? " 1" : "s 1 to " + std::to_string(count));
 }
 
 }  // namespace
@@ -25,6 +24,10 @@ GameStartupResult StartGame(engine::Engine& engine, const GameStartupOptions& op
   } catch (const game::LevelFileError& e) {
     return {Failure::BadLevelFile, e.what()};
   }
+  if (levels.empty())
+    return {Failure::NoLevels, "there are no level files (level_NN.json) in " +
+                                   options.levelDirectory.string() +
+                                   "; give --content-dir DIR for the directory that holds levels/"};
   if (options.level && (*options.level < 1 || static_cast<size_t>(*options.level) > levels.size()))
     return {Failure::NoSuchLevel, NoSuchLevel(*options.level, levels.size())};
   game::GameLayers::Name();
@@ -32,8 +35,6 @@ GameStartupResult StartGame(engine::Engine& engine, const GameStartupOptions& op
   if (options.level) {
     game::FadeManager::KeepChosenLevel(engine);
     engine.LoadSceneNow(*options.level - 1);
-  } else if (levels.empty()) {
-    engine.LoadSceneNow(engine::SceneDefinition{"Empty", {}});
   } else {
     engine.LoadSceneNow(0);
   }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStartup.h"
-
 namespace app {
 
 // `knotshot --validate [FILE...]`: checks each level file and prints "ok: FILE" when it has no error, after
@@ -14,6 +12,6 @@ namespace app {
 // of `shippedDirectory` (the one the game starts from) in number order, and that they are numbered
 // 1, 2, ... N. Returns the exit code: 0 when no file has an error, 1 otherwise.
 int RunValidate(const std::vector<std::string>& files, std::ostream& out,
-                const std::filesystem::path& shippedDirectory = GameStartupOptions().levelDirectory);
+                const std::filesystem::path& shippedDirectory);
 
 }  // namespace app

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
+#include "app/WindowPlacement.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
@@ -28,8 +31,19 @@ WindowedRunner::WindowedRunner(engine::Engine& engine, std::shared_ptr<engine::W
     : engine_(engine), window_(std::move(window)), translator_(input) {}
 
 std::unique_ptr<WindowedRunner> WindowedRunner::Open(engine::Engine& engine, bool forPicture,
+                                                     const std::filesystem::path& dataDir,
                                                      std::string& error) {
-  std::shared_ptr<engine::Window> window = engine::Window::Open({}, error);
+  engine::WindowSettings settings;
+  if (!forPicture) {
+    settings.fitDisplay = true;
+    std::string warning;
+    if (std::optional<WindowPlacement> last = WindowPlacement::Load(dataDir, warning)) {
+      settings.remembered = last->rect;
+      settings.fullscreen = last->fullscreen;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "knotshot: %s\n", warning.c_str());
+  }
+  std::shared_ptr<engine::Window> window = engine::Window::Open(settings, error);
   if (!window) return nullptr;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   bool askedFor = requested && window->VideoDriver() == requested;
@@ -44,18 +58,25 @@ std::unique_ptr<WindowedRunner> WindowedRunner::Open(engine::Engine& engine, boo
     return nullptr;
   }
   std::unique_ptr<WindowedRunner> runner(new WindowedRunner(engine, std::move(window), InputOf(engine)));
+  if (!forPicture) runner->dataDir_ = dataDir;
   runner->PumpEvents();
   return runner;
 }
 
 bool WindowedRunner::PumpEvents() {
-  bool open = window_->PollEvents([&](const SDL_Event& e) { translator_.Handle(e); });
+  bool open = window_->PollEvents([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_->ToggleFullscreen();
+    translator_.Handle(e);
+  });
   // Sizes are read after the events so that a resize applies to the frame about to run.
   int ww, wh, dw, dh;
   window_->WindowSize(ww, wh);
   window_->DrawableSize(dw, dh);
+  const engine::IntRect area = engine::FitGameArea(dw, dh);
   translator_.SetSizes(ww, wh, dw, dh);
-  engine::Screen::SetSize(dw, dh);
+  translator_.SetGameArea(area.x, area.y, area.width, area.height);
+  engine::Screen::SetSize(area.width, area.height);
+  engine::Screen::SetOrigin(area.x, area.y);
   return open;
 }
 
@@ -76,16 +97,27 @@ void WindowedRunner::Play(const std::function<bool()>& stop) {
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
   }
+  RememberPlacement();
+}
+
+void WindowedRunner::RememberPlacement() const {
+  if (dataDir_.empty()) return;
+  const WindowPlacement placement{window_->Placement(), window_->Fullscreen()};
+  if (std::string error = placement.Save(dataDir_); !error.empty())
+    std::fprintf(stderr, "knotshot: the window's placement is not kept: %s\n", error.c_str());
 }
 
 std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames) {
   window_->SetVSync(false);
-  for (int64_t i = 0; i < frames; ++i) {
+  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  renderer->SetDrawing(false);
+  for (int64_t i = 0; i + 1 < frames; ++i) {
     PumpEvents();
     engine_.RunFrame(kPictureFrameTime);
-    if (i + 1 < frames) window_->Swap();
   }
-  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  renderer->SetDrawing(true);
+  PumpEvents();
+  engine_.RunFrame(kPictureFrameTime);
   std::string error = engine::SavePng(renderer->CaptureFrame(), path);
   window_->Swap();
   return error;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentDirectory.h"
 #include "app/GameApp.h"
 #include "app/ValidateCommand.h"
 
@@ -22,6 +23,13 @@ int main(int argc, char** argv) {
     std::printf("knotshot %s\n", KNOTSHOT_VERSION);
     return 0;
   }
-  if (parsed.options.validate) return app::RunValidate(parsed.options.validateFiles, std::cout);
+  if (parsed.options.validate) {
+    const app::ContentDirectory content = app::FindContentDirectory(std::nullopt, app::ExecutablePath());
+    if (parsed.options.validateFiles.empty() && !content.Found()) {
+      std::fprintf(stderr, "knotshot: %s\n", content.NotFoundMessage().c_str());
+      return 2;
+    }
+    return app::RunValidate(parsed.options.validateFiles, std::cout, content.Levels());
+  }
   return app::RunGame(parsed.options);
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Knotshot needs, but only those that are missing, so a second run is instant.
+# Installs the Debian packages Knotshot needs (tools/packages.txt), but only those that are missing, so a
+# second run is instant.
 # Usage: tools/ensure-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0
-  "$@"
-)
+packages=()
+while read -r line; do
+  line="${line%%#*}"
+  for p in $line; do packages+=("$p"); done
+done <"$(dirname "$0")/packages.txt"
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

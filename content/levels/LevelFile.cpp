@@ -27,6 +27,7 @@ std::optional<int> LevelNumberOf(const std::string& name) {
 }
 
 constexpr long long kMaxWholeNumber = 100000;
+constexpr float kMaxPursuitDelay = 60;
 
 struct EnemyKindName {
   const char* name;
@@ -146,7 +147,7 @@ class Reader {
 
   // An enemy of a level whose route has `waypoints` waypoints.
   LevelEnemy Enemy(size_t waypoints) const {
-    ObjectWith({"kind", "position", "floor", "armed"});
+    ObjectWith({"kind", "position", "floor", "armed", "pursuitDelay"});
     const Reader kind = Field("kind");
     const std::string name = kind.value_.is_string() ? kind.value_.get<std::string>() : "";
     const auto found = std::find_if(std::begin(kEnemyKinds), std::end(kEnemyKinds),
@@ -161,6 +162,7 @@ class Reader {
       floor.Fail("must be a waypoint of the route, 0 to " + std::to_string(waypoints - 1) + ", got " +
                  std::to_string(enemy.floor));
     if (Has("armed")) enemy.armed = Field("armed").Bool();
+    if (Has("pursuitDelay")) enemy.pursuitDelay = Field("pursuitDelay").Number(0, kMaxPursuitDelay);
     return enemy;
   }
 

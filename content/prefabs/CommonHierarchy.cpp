@@ -6,6 +6,7 @@
 #include "content/prefabs/PrincessPictures.h"
 #include "content/prefabs/UiKit.h"
 #include "content/sound/ClipBank.h"
+#include "content/sound/MusicBank.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,10 @@
 #include "game/GameLayers.h"
 #include "game/enemies/EnemyData.h"
 #include "game/feedback/AudioManager.h"
+#include "game/feedback/MusicPlayer.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/FadeManager.h"
+#include "game/flow/FirstShotHint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
@@ -79,6 +82,20 @@ void BuildSurvivors(const CommonHierarchy::Setup& setup) {
   attribution->AddComponent<AttributionInstance>();
 }
 
+// The music has a source of its own, so that a sound effect never cuts it off.
+void BuildMusic() {
+  GameObject* music = GameObject::Create("Music");
+  auto* source = music->AddComponent<engine::AudioSource>();
+  source->SetPlayOnAwake(false);
+  auto* player = music->AddComponent<MusicPlayer>();
+  player->audioSource = source;
+  const MusicBank& songs = MusicBank::Shared();
+  player->calm = songs.Calm();
+  player->lively = songs.Lively();
+  player->winSting = songs.WinSting();
+  player->loseSting = songs.LoseSting();
+}
+
 void BuildManagers() {
   GameObject::Create("SaveOrLoadManager")->AddComponent<SaveOrLoadManager>();
   GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -90,6 +107,8 @@ void BuildManagers() {
   auto sfx = std::make_shared<SFX_Manager>();
   sfx->audios = ClipBank::Shared().Clips();
   audio->AddComponent<AudioManager>()->sfxManager = std::move(sfx);
+
+  BuildMusic();
 
   GameObject::Create("VibrationManager")->AddComponent<VibrationManager>()->haptic = {
       engine::HapticType::Light, engine::HapticType::Medium, engine::HapticType::Heavy};
@@ -280,6 +299,10 @@ class CanvasBuilder {
                           Palette::BlueDark, kTopLeft, {110, -115}, 120);
     ui_.LevelTxt.push_back(UiKit::Label("LevelTitle", top->GetTransform(), "Level 1", 64, Color::White(),
                                         kTop, {0, -250}, {600, 90}));
+    engine::ui::Text* hint = UiKit::Label("FirstShotHint", top->GetTransform(), FirstShotHint::kText, 58,
+                                          Color::White(), kTop, {0, -360}, {900, 90});
+    hint->SetRaycastTarget(false);  // a tap on an enemy under it is a shot
+    hint->GetGameObject().AddComponent<FirstShotHint>();
 
     Transform& power = UiKit::Rect("Power", t, kBottom, {0, 190}, {820, 190})->GetTransform();
     engine::ui::Image* track =

@@ -18,6 +18,8 @@ struct EnemyOptions {
   int positionIndex = 0;
   // An armed enemy holds a weapon, picked at random, in each hand; an unarmed one has empty holders.
   bool armed = true;
+  // Seconds the player must have been within the enemy's pursuit range before it sets off.
+  float pursuitDelay = 0;
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15

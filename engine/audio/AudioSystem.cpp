@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibraryLog.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -37,9 +38,13 @@ const char* ToString(AudioOutput output) {
 }
 
 AudioSystem::AudioSystem(AudioOutput wanted) {
+  SoundLibraryLog::Capture();
   if (wanted == AudioOutput::Device) {
-    if (OpenDevice(nullptr) || OpenDevice("No Output")) return;
-    std::fprintf(stderr, "knotshot: no sound device could be opened; audio is mixed silently\n");
+    const bool opened = OpenDevice(nullptr) || OpenDevice("No Output");
+    const std::string reason = SoundLibraryLog::TakeLastError();
+    if (opened) return;
+    std::fprintf(stderr, "knotshot: no sound device could be opened%s; audio is mixed silently\n",
+                 reason.empty() ? "" : (" (ALSA: " + reason + ")").c_str());
   }
   if (wanted != AudioOutput::None && OpenFrameClocked()) return;
   if (wanted != AudioOutput::None)

@@ -249,12 +249,28 @@ Synth& Synth::HighPass(float hz) {
   return *this;
 }
 
+Synth& Synth::FoldLoop(float seconds) {
+  const size_t length = std::min(samples_.size(), static_cast<size_t>(std::max(seconds, 0.0f) * kRate));
+  if (length == 0) return *this;
+  for (size_t i = length; i < samples_.size(); ++i) samples_[(i - length) % length] += samples_[i];
+  samples_.resize(length);
+  return *this;
+}
+
 AudioClipPtr Synth::ToClip(std::string name, float peak) const {
+  // A few milliseconds of fade at both ends keep the start and the cut-off from clicking.
+  return Quantize(std::move(name), peak,
+                  std::min<size_t>(samples_.size() / 2, static_cast<size_t>(0.003f * kRate)));
+}
+
+AudioClipPtr Synth::ToLoopClip(std::string name, float peak) const {
+  return Quantize(std::move(name), peak, 0);
+}
+
+AudioClipPtr Synth::Quantize(std::string name, float peak, size_t fade) const {
   float max = 0;
   for (float s : samples_) max = std::max(max, std::abs(s));
   float scale = max > 0 ? peak / max : 0;
-  // A few milliseconds of fade at both ends keep the start and the cut-off from clicking.
-  const size_t fade = std::min<size_t>(samples_.size() / 2, static_cast<size_t>(0.003f * kRate));
   std::vector<int16_t> pcm(samples_.size());
   for (size_t i = 0; i < samples_.size(); ++i) {
     float gain = scale;

@@ -77,13 +77,19 @@ class Synth {
   Synth& Saturate(float drive);
   Synth& LowPass(float hz);
   Synth& HighPass(float hz);
+  // For a loop of `seconds`: what rings on past its end (release tails, echoes) is added to its start,
+  // where the next round would hear it, and the buffer ends there.
+  Synth& FoldLoop(float seconds);
 
   const std::vector<float>& Samples() const { return samples_; }
-  // Scales the buffer to `peak` of full scale (unless it is silent) and quantizes it to 16 bits.
+  // Scales the buffer to `peak` of full scale (unless it is silent) and quantizes it to 16 bits. A clip
+  // fades in and out over a few milliseconds; a loop is left whole, so that it repeats without a seam.
   AudioClipPtr ToClip(std::string name, float peak = 0.8f) const;
+  AudioClipPtr ToLoopClip(std::string name, float peak = 0.8f) const;
 
  private:
   int Index(float seconds) const;
+  AudioClipPtr Quantize(std::string name, float peak, size_t fade) const;
   float NextNoise();  // white noise in -1..1 from a fixed seed, so every build sounds the same
   std::vector<float> samples_;
   uint32_t noiseState_ = 0x9e3779b9u;

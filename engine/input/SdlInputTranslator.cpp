@@ -20,8 +20,24 @@ void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int drawabl
   drawableHeight_ = std::max(1, drawableHeight);
 }
 
+void SdlInputTranslator::SetGameArea(int x, int y, int width, int height) {
+  hasArea_ = true;
+  areaX_ = x;
+  areaY_ = y;
+  areaWidth_ = width;
+  areaHeight_ = height;
+}
+
 Vec2 SdlInputTranslator::FromNormalized(float x, float y) const {
-  return {x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+  Vec2 drawable{x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+  if (!hasArea_) return drawable;
+  return {drawable.x - static_cast<float>(areaX_), drawable.y - static_cast<float>(areaY_)};
+}
+
+bool SdlInputTranslator::InArea(Vec2 position) const {
+  if (!hasArea_) return true;
+  return position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(areaWidth_) &&
+         position.y <= static_cast<float>(areaHeight_);
 }
 
 bool SdlInputTranslator::RealTouchActive() const {
@@ -64,7 +80,7 @@ void SdlInputTranslator::HandleFinger(const SDL_TouchFingerEvent& f, Uint32 type
   bool isMouse = f.touchId == SDL_MOUSE_TOUCHID;
   if (type == SDL_FINGERDOWN) {
     // The mouse stands in for a finger only while no real finger is down.
-    if (it != fingers_.end() || (isMouse && RealTouchActive())) return;
+    if (it != fingers_.end() || (isMouse && RealTouchActive()) || !InArea(position)) return;
     int id = FreeId();
     fingers_.push_back({f.touchId, f.fingerId, id});
     input_->Queue({PointerEvent::Kind::Down, id, position});

@@ -24,6 +24,27 @@ void KeepGlDriversLoaded() {
       nullptr);
 }
 
+IntRect UsableArea(int display) {
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
+// Where the window opens, in window coordinates (SDL_WINDOWPOS_CENTERED for x and y when the size is fixed).
+IntRect InitialPlacement(const WindowSettings& s) {
+  if (!s.fitDisplay)
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), s.width,
+            s.height};
+  if (s.remembered && s.remembered->width > 0 && s.remembered->height > 0)
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+      if (UsableArea(d).Contains(*s.remembered)) return *s.remembered;
+  IntRect usable = UsableArea(0);
+  if (usable.width <= 0 || usable.height <= 0)
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), s.width,
+            s.height};
+  return FitWindow(usable);
+}
+
 SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -32,8 +53,10 @@ SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-  return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const IntRect at = InitialPlacement(s);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return SDL_CreateWindow(s.title.c_str(), at.x, at.y, at.width, at.height, flags);
 }
 
 }  // namespace
@@ -67,6 +90,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   KeepGlDriversLoaded();
   std::unique_ptr<Window> result(new Window(window, context));
   result->SetVSync(settings.vsync);
+  if (settings.fullscreen) {
+    // The size to come back to from fullscreen.
+    const IntRect at = InitialPlacement(settings);
+    result->windowed_ = {at.x, at.y, at.width, at.height};
+  }
   return result;
 }
 
@@ -86,6 +114,31 @@ void Window::WindowSize(int& width, int& height) const {
 }
 void Window::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+IntRect Window::Placement() const {
+  if (Fullscreen()) return windowed_;
+  IntRect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.width, &r.height);
+  return r;
+}
+
+bool Window::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::ToggleFullscreen() {
+  if (Fullscreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_.width > 0 && windowed_.height > 0) {
+      SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+  } else {
+    windowed_ = Placement();
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
 }
 
 void Window::SetVSync(bool on) {

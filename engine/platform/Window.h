@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/platform/WindowLayout.h"
 
 namespace engine {
 
@@ -12,6 +15,11 @@ struct WindowSettings {
   std::string title = "Knotshot";
   int width = 720;  // in SDL's window coordinates; the drawable may be larger on high-DPI screens
   int height = 1280;
+  // Instead of width × height: the largest window of the game's shape that fits the display's usable
+  // area, centred, or `remembered` when that still lies within a display's usable area.
+  bool fitDisplay = false;
+  std::optional<IntRect> remembered = std::nullopt;
+  bool fullscreen = false;
   bool vsync = true;
   int msaaSamples = 4;  // 0 for none; dropped when the driver cannot provide it
 };
@@ -29,6 +37,11 @@ class Window {
   std::string VideoDriver() const;
   void WindowSize(int& width, int& height) const;
   void DrawableSize(int& width, int& height) const;
+  // The window's position and size when it is not fullscreen (also while it is), in window coordinates.
+  IntRect Placement() const;
+  bool Fullscreen() const;
+  // Between a window and the whole screen (the desktop's resolution, without a mode change).
+  void ToggleFullscreen();
   void SetVSync(bool on);
   void Swap();
   // Hands every pending event to `handler`; false once the user asked to close the window.
@@ -40,6 +53,7 @@ class Window {
 
   SDL_Window* window_;
   SDL_GLContext context_;
+  IntRect windowed_;  // the placement before going fullscreen
 };
 
 }  // namespace engine

@@ -148,6 +148,7 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::EndFrame() {
+  if (!drawing_) return;
   stats_ = {};
   int width = Screen::Width(), height = Screen::Height();
   list_.Clear();
@@ -155,23 +156,39 @@ void RenderModule::EndFrame() {
   for (ParticleSystem* p : ParticleSystem::Active()) p->CollectDraws(list_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  ClearBars();
+  glViewport(Screen::OriginX(), Screen::OriginY(), width, height);
   glDisable(GL_SCISSOR_TEST);
   std::vector<Camera*> cameras = Camera::AllCameras();
   if (cameras.empty()) {
     // Nothing to look through: show the horizon rather than whatever the last frame left.
     Color c = RenderSettings::Current().skyHorizon;
+    glScissor(Screen::OriginX(), Screen::OriginY(), width, height);
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
   for (Camera* camera : cameras) RenderCamera(*camera, width, height);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  glViewport(Screen::OriginX(), Screen::OriginY(), width, height);
   glDisable(GL_SCISSOR_TEST);
   for (RenderLayer* layer : RegisteredRenderLayers()) layer->Overlay(width, height);
   glBindVertexArray(0);
   cache_->EndFrame();
+}
+
+void RenderModule::ClearBars() {
+  int drawableWidth, drawableHeight;
+  window_->DrawableSize(drawableWidth, drawableHeight);
+  if (Screen::OriginX() == 0 && Screen::OriginY() == 0 && Screen::Width() >= drawableWidth &&
+      Screen::Height() >= drawableHeight)
+    return;
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RenderModule::RenderCamera(const Camera& camera, int width, int height) {
@@ -184,7 +201,8 @@ void RenderModule::RenderCamera(const Camera& camera, int width, int height) {
   if (shadowsOn_) RenderShadowMap(camera, visible);
 
   Camera::PixelRect r = camera.GetPixelRect();
-  GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+  GLint x = static_cast<GLint>(std::lround(r.x)) + Screen::OriginX(),
+        y = static_cast<GLint>(std::lround(r.y)) + Screen::OriginY();
   GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
   if (w <= 0 || h <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -436,7 +454,7 @@ Image RenderModule::CaptureFrame() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glReadPixels(Screen::OriginX(), Screen::OriginY(), w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   auto& out = image.Pixels();
   for (int y = 0; y < h; ++y)
     std::copy_n(&rows[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4,

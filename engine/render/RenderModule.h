@@ -32,12 +32,18 @@ class RenderModule : public EngineModule {
   ~RenderModule() override;
 
   void EndFrame() override;
+  // While off, frames run without drawing: nothing the renderer draws depends on earlier frames, so a
+  // picture of frame N needs only frame N drawn.
+  void SetDrawing(bool on) { drawing_ = on; }
 
-  // The last frame drawn, read back from the framebuffer (row 0 at the top). Call before the swap.
+  // The game's area of the last frame drawn, read back from the framebuffer (row 0 at the top). Call
+  // before the swap.
   Image CaptureFrame() const;
   const FrameStats& LastFrameStats() const { return stats_; }
 
  private:
+  // Paints what lies outside the game's area of the window (bars on a window of another shape) black.
+  void ClearBars();
   void RenderCamera(const Camera& camera, int width, int height);
   void RenderShadowMap(const Camera& camera, const std::vector<size_t>& visible);
   void DrawSky(const Camera& camera);
@@ -60,6 +66,7 @@ class RenderModule : public EngineModule {
   DrawList list_;
   std::vector<float> instanceData_;
   FrameStats stats_;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

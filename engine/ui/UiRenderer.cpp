@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -221,8 +221,8 @@ struct UiRenderer::Gl {
     vertices.clear();
     if (cmd.clip) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(cmd.clip->x * toFbX)),
-                static_cast<GLint>(std::floor(cmd.clip->y * toFbY)),
+      glScissor(static_cast<GLint>(std::floor(cmd.clip->x * toFbX)) + Screen::OriginX(),
+                static_cast<GLint>(std::floor(cmd.clip->y * toFbY)) + Screen::OriginY(),
                 static_cast<GLsizei>(std::ceil(cmd.clip->width * toFbX)),
                 static_cast<GLsizei>(std::ceil(cmd.clip->height * toFbY)));
     } else {
@@ -283,7 +283,7 @@ void UiRenderer::AfterCamera(const Camera& camera, int framebufferWidth, int fra
 }
 
 void UiRenderer::Overlay(int framebufferWidth, int framebufferHeight) {
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  glViewport(Screen::OriginX(), Screen::OriginY(), framebufferWidth, framebufferHeight);
   for (Canvas* canvas : Canvas::ActiveCanvases())
     if (canvas->EffectiveMode() == RenderMode::ScreenSpaceOverlay)
       DrawCanvas(*canvas, framebufferWidth, framebufferHeight);

@@ -49,6 +49,8 @@ engine::Routine FollowPlayer::CheckDistance() {
     if (Init_CHECKER && !follow && self && target &&
         engine::Vec3::Distance(self->GetTransform().Position(), target->GetTransform().Position()) <=
             maxDistance) {
+      inRangeFor += kCheckPeriod;
+      if (inRangeFor + kCheckPeriod / 2 < pursuitDelay) continue;  // half a period: float sums fall short
       ok = true;
       Init();
       co_return;

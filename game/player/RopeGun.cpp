@@ -104,6 +104,7 @@ void RopeGun::ChRot() {
 void RopeGun::shot() {
   ObjectPooler* pool = ObjectPooler::instance;
   if (!pool) return;
+  ++shotsFired;
   engine::GameObject* projectile = pool->GetObject(ObjectPooler::kProjectile);
   if (!projectile) {
     pool->ResizePoolSize(ObjectPooler::kProjectile);

@@ -45,6 +45,7 @@ class RopeGun : public engine::Component {
   float delayIdleTime = kIdleDelay;
   engine::Handle<engine::Camera> _camera;
   engine::Touch touch;
+  int shotsFired = 0;  // in this level, for the first-shot hint
 
   void Awake() override;
   void Update() override;

@@ -11,13 +11,15 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
   auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot", "a.png",
-                             "--data-dir", "/tmp/x", "--seed", "9", "--reset-profile", "--mute"});
+                             "--data-dir", "/tmp/x", "--content-dir", "/opt/k", "--seed", "9", "--reset-profile",
+                             "--mute"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(*r.options.level, 3);
   EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.resetProfile && r.options.mute);
   EXPECT_EQ(*r.options.frames, 120);
   EXPECT_EQ(*r.options.screenshot, "a.png");
   EXPECT_EQ(*r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(*r.options.contentDir, "/opt/k");
   EXPECT_EQ(*r.options.seed, 9u);
   EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
 }

@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/GameStartup.h"
 #include "content/levels/LevelFile.h"
+#include "tests/support/ShippedLevels.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr int kWinsNeeded = 3;
 // The level numbers from the file names alone: this runs when every test process starts.
 std::vector<int> ShippedLevels() {
   std::vector<int> levels;
-  for (const auto& [number, file] : game::LevelFile::LevelFiles(app::GameStartupOptions().levelDirectory))
+  for (const auto& [number, file] : game::LevelFile::LevelFiles(testsupport::ShippedLevelDirectory()))
     levels.push_back(number);
   return levels;
 }

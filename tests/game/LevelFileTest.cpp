@@ -85,7 +85,8 @@ TEST(LevelFileTest, ReadsEachEnemyKindWithItsPlaceFloorAndWeapons) {
         std::string("{\"kind\": \"") + c.kind + "\", \"position\": [1, 0, 8], \"floor\": 1}";
     const std::string text = Replaced("{\"kind\": \"thug\", \"position\": [1, 0, 8], \"floor\": 1}",
                                       entry + ", {\"kind\": \"" + c.kind +
-                                          "\", \"position\": [-2, 0.5, 9], \"floor\": 0, \"armed\": false}");
+                                          "\", \"position\": [-2, 0.5, 9], \"floor\": 0, \"armed\": false, "
+                                          "\"pursuitDelay\": 7.5}");
     const game::LevelData level = LevelFile::Parse(text, "level_03.json");
     ASSERT_EQ(level.enemies.size(), 2u) << c.kind;
     EXPECT_EQ(level.enemies[0].kind, c.expected) << c.kind;
@@ -96,6 +97,8 @@ TEST(LevelFileTest, ReadsEachEnemyKindWithItsPlaceFloorAndWeapons) {
     EXPECT_EQ(level.enemies[1].position, (engine::Vec3{-2, 0.5, 9}));
     EXPECT_EQ(level.enemies[1].floor, 0);
     EXPECT_FALSE(level.enemies[1].armed);
+    EXPECT_EQ(level.enemies[0].pursuitDelay, 0) << "sets off at once unless the file says otherwise";
+    EXPECT_EQ(level.enemies[1].pursuitDelay, 7.5f);
   }
   const std::string enemies = R"("enemies": [{"kind": "thug", "position": [1, 0, 8], "floor": 1}])";
   EXPECT_TRUE(LevelFile::Parse(Replaced(enemies, R"("props": [])"), "level_03.json").enemies.empty());
@@ -132,6 +135,8 @@ TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
        "level_03.json: enemies[0].floor: must be a waypoint of the route, 0 to 1, got 2"},
       {Replaced("\"floor\": 1", "\"floor\": 1, \"armed\": 1"),
        "level_03.json: enemies[0].armed: expected true or false"},
+      {Replaced("\"floor\": 1", "\"floor\": 1, \"pursuitDelay\": -1"),
+       "level_03.json: enemies[0].pursuitDelay: must be"},
       {Replaced("\"floor\": 1", "\"floor\": 1, \"facing\": 0"),
        "level_03.json: enemies[0].facing: unknown field"},
       {Replaced(R"([{"kind": "thug", "position": [1, 0, 8], "floor": 1}])", "{}"),

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameStartup.h"
+#include "tests/support/ShippedLevels.h"
 #include "app/ValidateCommand.h"
 #include "content/levels/LevelValidator.h"
 #include "engine/core/GameObject.h"
@@ -225,7 +226,7 @@ TEST_F(LevelValidatorScene, EachBrokenRuleOfTheBuiltSceneIsAnErrorNamingTheObjec
 }
 
 TEST(LevelValidatorTest, EveryShippedLevelPassesWithoutAWarning) {
-  const auto files = game::LevelFile::LevelFiles(app::GameStartupOptions().levelDirectory);
+  const auto files = game::LevelFile::LevelFiles(testsupport::ShippedLevelDirectory());
   ASSERT_FALSE(files.empty());
   for (const auto& [number, file] : files) {
     const std::vector<LevelProblem> problems = LevelValidator::ValidateFile(file);
@@ -235,7 +236,7 @@ TEST(LevelValidatorTest, EveryShippedLevelPassesWithoutAWarning) {
 
 TEST(LevelValidatorTest, TheShippedLevelsRiseInDifficultyAndTheFourthOfEachGroupEndsWithTheBoss) {
   const std::vector<game::LevelData> levels =
-      game::LevelFile::LoadDirectory(app::GameStartupOptions().levelDirectory);
+      game::LevelFile::LoadDirectory(testsupport::ShippedLevelDirectory());
   ASSERT_GE(levels.size(), 8u);
   size_t previousCount = 0;
   for (const game::LevelData& level : levels) {

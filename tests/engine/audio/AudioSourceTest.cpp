@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
@@ -233,4 +234,18 @@ TEST(AudioSystemModule, AnEngineWithoutOneGetsBookkeeping) {
   ASSERT_NE(engine.GetModule<AudioSystem>(), nullptr);
   EXPECT_EQ(engine.GetModule<AudioSystem>()->Output(), AudioOutput::None);
   EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.25f);
+}
+
+// Opening the sound card writes nothing of the sound libraries' own to stderr: with no card (as in CI)
+// one line of the game's says so, with ALSA's reason; with a card nothing is written at all.
+TEST(AudioSystemModule, TheSoundLibrariesSpeakThroughOneLineOfTheGames) {
+  testing::internal::CaptureStderr();
+  {
+    engine::Engine engine;
+    engine.AddModule<AudioSystem>(AudioOutput::Device);
+  }
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
+  EXPECT_EQ(written.find("AL lib"), std::string::npos) << written;
+  EXPECT_LE(std::count(written.begin(), written.end(), '\n'), 1) << written;
 }

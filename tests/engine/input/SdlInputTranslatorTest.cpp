@@ -71,6 +71,27 @@ TEST_F(SdlInputTranslatorTest, MouseClickIsFingerZeroInBottomLeftPixels) {
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+// A window dragged wider than the game: the game's area is 720×1280 pixels in the middle of a 1000×1280
+// drawable (a 500×640 high-DPI window), with bars of 140 pixels left and right.
+TEST_F(SdlInputTranslatorTest, TouchesCountFromTheGameAreaAndTheBarsAreNotTheGames) {
+  translator.SetSizes(500, 640, 1000, 1280);
+  translator.SetGameArea(140, 0, 720, 1280);
+  Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.05f, 0.5f);  // on the left bar
+  Finger(SDL_FINGERDOWN, kScreen, 1, 0.97f, 0.5f);            // on the right bar
+  Frames(1);
+  EXPECT_EQ(Input::TouchCount(), 0);
+  Finger(SDL_FINGERDOWN, kScreen, 2, 0.5f, 0.25f);
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 360);  // the middle of the game
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 960);
+  // A finger that began in the game stays the game's when it slides onto a bar.
+  Finger(SDL_FINGERMOTION, kScreen, 2, 0.02f, 0.25f);
+  Frames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, -120);
+}
+
 TEST_F(SdlInputTranslatorTest, RealTouchesGetSmallIdsAndTheMouseWaitsForThemToLift) {
   Finger(SDL_FINGERDOWN, kScreen, 9001, 0.1f, 0.9f);
   Finger(SDL_FINGERDOWN, kScreen, 9002, 0.9f, 0.1f);

@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -27,6 +28,10 @@ class RenderSmokeTest : public testsupport::EngineFixture {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Screen::SetSize(720, 1280);
     RenderSettings::Current() = RenderSettings();
+  }
+  void TearDown() override {
+    Screen::SetSize(720, 1280);
+    Screen::SetOrigin(0, 0);
   }
 
   RenderModule& OpenRenderer() {
@@ -164,4 +169,110 @@ TEST_F(RenderSmokeTest, HundredsOfPartsDrawInAFewInstancedCalls) {
   EXPECT_EQ(stats.instances, 300);
   // Sky, three colour batches and one shadow batch.
   EXPECT_LE(stats.drawCalls, 5);
+}
+
+// A window of another shape than the game's: the game draws in its 9:16 area in the middle and the bars
+// beside it are black; a picture holds the game's area alone.
+TEST_F(RenderSmokeTest, AWiderWindowShowsTheGameBetweenBlackBars) {
+  std::string error;
+  std::shared_ptr<Window> window = Window::Open({.width = 1000, .height = 1280}, error);
+  ASSERT_TRUE(window) << error;
+  int w, h;
+  window->DrawableSize(w, h);
+  ASSERT_EQ(w, 1000);
+  const IntRect area = FitGameArea(w, h);
+  Screen::SetSize(area.width, area.height);
+  Screen::SetOrigin(area.x, area.y);
+  engine.AddModule<RenderModule>(window);
+  LoadScene([&](Scene&) {
+    Camera* camera = rendertest::MakeCamera({0, 0, -10}, {0, 0, 0});
+    camera->SetClearMode(Camera::Clear::SolidColor);
+    camera->SetBackgroundColor(Color::FromHex(0x3cc25a));
+  });
+  Frames(1);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  glReadPixels(0, h / 2, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+  auto green = [&](int x) { return row[x * 4 + 1] > 150 && row[x * 4] < 100; };
+  auto black = [&](int x) { return row[x * 4] < 5 && row[x * 4 + 1] < 5 && row[x * 4 + 2] < 5; };
+  EXPECT_TRUE(black(10) && black(area.x - 1) && black(w - 10)) << "the bars";
+  EXPECT_TRUE(green(area.x) && green(w / 2) && green(area.x + area.width - 1)) << "the game's area";
+  const Image picture = engine.GetModule<RenderModule>()->CaptureFrame();
+  EXPECT_EQ(picture.Width(), 720);
+  EXPECT_EQ(picture.Height(), 1280);
+  EXPECT_GT(picture.GetPixel(2, 640).g, 0.6f);
+}
+
+// Frames run without drawing (the frames on the way to a picture) draw nothing, and the next drawn frame
+// shows the scene as it is by then.
+TEST_F(RenderSmokeTest, FramesRunWithoutDrawingLeaveNothingBehind) {
+  RenderModule& renderer = OpenRenderer();
+  Camera* camera = nullptr;
+  GameObject* box = nullptr;
+  LoadScene([&](Scene&) {
+    camera = rendertest::MakeCamera({0, 0, -10}, {0, 0, 0});
+    camera->SetClearMode(Camera::Clear::SolidColor);
+    camera->SetBackgroundColor(Color::FromHex(0x2f7bf0));
+    rendertest::MakeSun({0, 0, 0});
+    box = rendertest::MakeBox("Box", {0, 0, 0}, {3, 3, 3}, Color::FromHex(0xe8322c));
+  });
+  Frames(1);
+  const Vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+  EXPECT_GT(At(renderer.CaptureFrame(), centre).r, 0.5f) << "the box in the middle";
+  EXPECT_GT(renderer.LastFrameStats().drawCalls, 0);
+
+  renderer.SetDrawing(false);
+  box->GetTransform().SetPosition({0, 20, 0});
+  Frames(3);
+  EXPECT_GT(At(renderer.CaptureFrame(), centre).r, 0.5f) << "not drawn again";
+
+  renderer.SetDrawing(true);
+  Frames(1);
+  const Color now = At(renderer.CaptureFrame(), centre);
+  EXPECT_LT(now.r, 0.4f);
+  EXPECT_GT(now.b, 0.7f) << "the box has gone up out of sight";
+}
+
+// F11's fullscreen and back: the window comes back at the size and place it had, which is also what the
+// game remembers while it is fullscreen.
+TEST_F(RenderSmokeTest, FullscreenAndBackKeepsTheWindowsPlacement) {
+  std::string error;
+  std::shared_ptr<Window> window = Window::Open({.width = 540, .height = 960}, error);
+  ASSERT_TRUE(window) << error;
+  const IntRect before = window->Placement();
+  EXPECT_EQ(before.width, 540);
+  EXPECT_FALSE(window->Fullscreen());
+  window->ToggleFullscreen();
+  EXPECT_TRUE(window->Fullscreen());
+  EXPECT_EQ(window->Placement(), before);
+  window->ToggleFullscreen();
+  EXPECT_FALSE(window->Fullscreen());
+  int w, h;
+  window->WindowSize(w, h);
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+}
+
+// Without a size of its own the window is the largest of the game's shape that fits the display, or
+// where the last run left it while that still lies on a display.
+TEST_F(RenderSmokeTest, TheWindowFitsTheDisplayOrOpensWhereItWasLeft) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const IntRect display{usable.x, usable.y, usable.w, usable.h};
+  const IntRect fitted = FitWindow(display);
+  const IntRect inside{display.x + 10, display.y + 10, fitted.width / 2, fitted.height / 2};
+  const IntRect outside{display.x + display.width + 100, display.y, fitted.width, fitted.height};
+  struct Case {
+    std::optional<IntRect> remembered;
+    IntRect opens;
+  } cases[] = {{std::nullopt, fitted}, {inside, inside}, {outside, fitted}};
+  for (const Case& c : cases) {
+    std::string error;
+    std::shared_ptr<Window> window = Window::Open({.fitDisplay = true, .remembered = c.remembered}, error);
+    ASSERT_TRUE(window) << error;
+    const IntRect at = window->Placement();
+    EXPECT_EQ(at.width, c.opens.width);
+    EXPECT_EQ(at.height, c.opens.height);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -54,6 +54,21 @@ TEST_F(EnemyPursuitTest, PursuesOnceThePlayerComesIntoRange) {
   EXPECT_TRUE(enemy->audioSource->IsPlaying());  // the yell
 }
 
+// A pursuit delay (LEVEL 1's enemies) keeps the enemy where it stands until the player has been within
+// range that long; the time counts from the first check that sees the player there.
+TEST_F(EnemyPursuitTest, APursuitDelayWaitsUntilThePlayerHasBeenInRangeThatLong) {
+  Enemy* enemy = Waiting();
+  Follow(*enemy).pursuitDelay = 3;
+  Run(1.5);
+  player->GetTransform().SetPosition({0, 0.9f, -9});
+  Run(2.5);
+  EXPECT_FALSE(Follow(*enemy).follow);
+  EXPECT_FALSE(Apr(*enemy).MoveOn);
+  Run(0.6);
+  EXPECT_TRUE(Follow(*enemy).follow);
+  EXPECT_TRUE(Apr(*enemy).MoveOn);
+}
+
 TEST_F(EnemyPursuitTest, AStunDuringTheRangeWatchDelaysThePursuitUntilItEnds) {
   Enemy* enemy = Waiting();
   Run(1.5);
