@@ -76,7 +76,7 @@ int RunGame(const Options& options) {
   startup.level = options.level;
   if (GameStartupResult started = StartGame(engine, startup); !started.Ok()) {
     std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
-    return started.failure == GameStartupResult::Failure::NoSuchLevel ? 2 : 1;
+    return 2;  // a level that cannot be loaded, as for one the build does not have
   }
 
   // A headless run with no limit and no bot would never end.
