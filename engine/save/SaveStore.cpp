@@ -136,6 +136,12 @@ std::map<int32_t, bool> SaveStore::LoadIntBoolMap(const std::string& key) const 
   return Load<IntBoolMap>(key);
 }
 
+std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
+  const auto entry = values_.find(key);
+  if (entry == values_.end()) return std::nullopt;
+  return entry->second;
+}
+
 void SaveStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) Persist();
 }

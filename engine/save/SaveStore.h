@@ -52,6 +52,10 @@ class SaveStore {
   float LoadFloat(const std::string& key) const;
   bool LoadBool(const std::string& key) const;
   std::map<int32_t, bool> LoadIntBoolMap(const std::string& key) const;
+  // The value of a key whatever its type; nothing for a key not in the store.
+  std::optional<SaveValue> Find(const std::string& key) const;
+  // Saves a value of any of the types, as the typed saves do.
+  void Save(const std::string& key, SaveValue value);
 
   // Both write the file like a save; deleting a key the store does not hold changes nothing.
   void DeleteKey(const std::string& key);
@@ -66,7 +70,6 @@ class SaveStore {
   std::filesystem::path BackupFile() const;
 
  private:
-  void Save(const std::string& key, SaveValue value);
   void Persist();
   template <typename T>
   const T& Load(const std::string& key) const;
