@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -9,6 +7,7 @@
 #include "app/EngineServices.h"
 #include "app/GameStartup.h"
 #include "app/Profile.h"
+#include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -18,12 +17,6 @@
 namespace app {
 
 namespace {
-
-std::atomic<bool> g_stopSignal{false};
-
-void OnStopSignal(int) {
-  g_stopSignal = true;
-}
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // Frames rendered before a screenshot when --frames is not given: one second, so the scene has settled.
@@ -70,6 +63,8 @@ int RunGame(const Options& options) {
     }
     if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
   }
+  // Stopped before any scene exists: there is nothing to store.
+  if (StopRequested()) return 0;
   EngineServices services(engine, {dataDir, window != nullptr, options.mute});
   GameStartupOptions startup;
   startup.dataDirectory = dataDir;
@@ -91,16 +86,13 @@ int RunGame(const Options& options) {
     bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
   const engine::Clock& clock = engine.GetClock();
   auto limitReached = [&] {
     if (options.frames) return clock.frameCount >= static_cast<uint64_t>(*options.frames);
     if (options.seconds) return clock.realTime >= *options.seconds - 1e-9;
     return false;
   };
-  auto stop = [&] { return limitReached() || g_stopSignal || (bot && bot->Done()); };
+  auto stop = [&] { return limitReached() || StopRequested() || (bot && bot->Done()); };
   int exitCode = 0;
   if (options.screenshot) {
     std::string error = window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames));

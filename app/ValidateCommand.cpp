@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/StopSignal.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelValidator.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 // Prints the file's problems and "ok" when none is an error; true when the file passes.
 bool Check(const std::filesystem::path& file, std::ostream& out) {
+  // SIGINT or SIGTERM: the files left are not checked, and so do not pass.
+  if (StopRequested()) return false;
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) {
     out << "error: " << file.string()
