@@ -57,14 +57,17 @@ class Reader {
 
   int Int(int min) const {
     if (!value_.is_number_integer()) Fail("expected a whole number");
-    if (value_.is_number_unsigned() && value_.get<unsigned long long>() > kMaxWholeNumber)
+    // Numbers from 0 up come as unsigned; one past the signed range would wrap if read as signed.
+    const auto wide = [&] { return value_.get<long long>(); };
+    const bool inRange =
+        value_.is_number_unsigned()
+            ? value_.get<unsigned long long>() <= static_cast<unsigned long long>(kMaxWholeNumber) &&
+                  wide() >= min
+            : wide() >= min && wide() <= kMaxWholeNumber;
+    if (!inRange)
       Fail("must be from " + std::to_string(min) + " to " + std::to_string(kMaxWholeNumber) + ", got " +
-           std::to_string(value_.get<unsigned long long>()));
-    const auto v = value_.get<long long>();
-    if (v < min || v > kMaxWholeNumber)
-      Fail("must be from " + std::to_string(min) + " to " + std::to_string(kMaxWholeNumber) + ", got " +
-           std::to_string(v));
-    return static_cast<int>(v);
+           value_.dump());
+    return static_cast<int>(wide());
   }
 
   engine::Vec3 Vec3(bool positive = false) const {
