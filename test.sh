@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: installs missing packages, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest.
+# UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest, then fuzzes the file
+# loaders and the command line for a bounded time (tools/fuzz.sh; KNOTSHOT_FUZZ_SECONDS=0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure-deps.sh
@@ -14,3 +15,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build/test --output-on-failure -j"$(nproc)" "$@"
+
+tools/fuzz.sh

@@ -210,8 +210,9 @@ Options:
                      is a file; it takes no other option
 
 Exit codes: 0 done (with --autoplay: every level played was won), 1 runtime failure or
-(--validate) a level with an error, 2 bad command line, no such --level or no level files
-found, 3 the autoplay lost a level (or got nowhere in 5 minutes of game time).
+(--validate) a level with an error, 2 bad command line, no such --level, no level files
+found or a level file that cannot be loaded, 3 the autoplay lost a level (or got nowhere in 5
+minutes of game time).
 )";
 }
 

@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +8,7 @@
 #include "app/EngineServices.h"
 #include "app/GameStartup.h"
 #include "app/Profile.h"
+#include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -19,12 +18,6 @@
 namespace app {
 
 namespace {
-
-std::atomic<bool> g_stopSignal{false};
-
-void OnStopSignal(int) {
-  g_stopSignal = true;
-}
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // Frames rendered before a screenshot when --frames is not given: one second, so the scene has settled.
@@ -76,6 +69,8 @@ int RunGame(const Options& options) {
     }
     if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
   }
+  // Stopped before any scene exists: there is nothing to store.
+  if (StopRequested()) return 0;
   EngineServices services(engine, {dataDir, window != nullptr, options.mute});
   GameStartupOptions startup;
   startup.levelDirectory = content.Levels();
@@ -83,7 +78,7 @@ int RunGame(const Options& options) {
   startup.level = options.level;
   if (GameStartupResult started = StartGame(engine, startup); !started.Ok()) {
     std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
-    return started.failure == GameStartupResult::Failure::BadLevelFile ? 1 : 2;
+    return 2;  // a level that cannot be loaded, as for one the build does not have
   }
 
   // A headless run with no limit and no bot would never end.
@@ -94,16 +89,13 @@ int RunGame(const Options& options) {
     bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
   const engine::Clock& clock = engine.GetClock();
   auto limitReached = [&] {
     if (options.frames) return clock.frameCount >= static_cast<uint64_t>(*options.frames);
     if (options.seconds) return clock.realTime >= *options.seconds - 1e-9;
     return false;
   };
-  auto stop = [&] { return limitReached() || g_stopSignal || (bot && bot->Done()); };
+  auto stop = [&] { return limitReached() || StopRequested() || (bot && bot->Done()); };
   int exitCode = 0;
   if (options.screenshot) {
     std::string error = window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames));

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/StopSignal.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelValidator.h"
 
@@ -11,6 +12,14 @@ namespace {
 
 // Prints the file's problems and "ok" when none is an error; true when the file passes.
 bool Check(const std::filesystem::path& file, std::ostream& out) {
+  // SIGINT or SIGTERM: the files left are not checked, and so do not pass.
+  if (StopRequested()) return false;
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
+    out << "error: " << file.string()
+        << ": is a directory; give level files, or no file to check every shipped level\n";
+    return false;
+  }
   const std::vector<game::LevelProblem> problems = game::LevelValidator::ValidateFile(file);
   for (const game::LevelProblem& problem : problems)
     out << (problem.severity == game::LevelProblem::Severity::Error ? "error: " : "warning: ")

@@ -6,9 +6,11 @@
 #include "app/CommandLine.h"
 #include "app/ContentDirectory.h"
 #include "app/GameApp.h"
+#include "app/StopSignal.h"
 #include "app/ValidateCommand.h"
 
 int main(int argc, char** argv) {
+  app::InstallStopSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseCommandLine(args);
   if (!parsed.Ok()) {

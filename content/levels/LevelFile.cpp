@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+
+#include "content/levels/LevelLimits.h"
+#include "engine/core/Abbreviate.h"
+#include "engine/core/RegularFile.h"
 
 namespace game {
 
@@ -15,19 +19,9 @@ using nlohmann::json;
 
 namespace {
 
-// The level number of a file named "level_NN.json"; nothing for any other name.
-std::optional<int> LevelNumberOf(const std::string& name) {
-  const std::string prefix = "level_", suffix = ".json";
-  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
-    return std::nullopt;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  auto isDigit = [](unsigned char ch) { return std::isdigit(ch) != 0; };
-  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
-  return std::stoi(digits);
-}
-
 constexpr long long kMaxWholeNumber = 100000;
 constexpr float kMaxPursuitDelay = 60;
+constexpr size_t kMaxQuote = 40;
 
 struct EnemyKindName {
   const char* name;
@@ -59,16 +53,22 @@ class Reader {
     if (!value_.is_object()) Fail("expected an object");
     for (auto it = value_.begin(); it != value_.end(); ++it)
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
-        Reader(file_, it.value(), Join(it.key())).Fail("unknown field");
+        Reader(file_, it.value(), Join(engine::Abbreviate(it.key(), kMaxQuote))).Fail("unknown field");
   }
 
   int Int(int min) const {
     if (!value_.is_number_integer()) Fail("expected a whole number");
-    const auto v = value_.get<long long>();
-    if (v < min || v > kMaxWholeNumber)
+    // Numbers from 0 up come as unsigned; one past the signed range would wrap if read as signed.
+    const auto wide = [&] { return value_.get<long long>(); };
+    const bool inRange =
+        value_.is_number_unsigned()
+            ? value_.get<unsigned long long>() <= static_cast<unsigned long long>(kMaxWholeNumber) &&
+                  wide() >= min
+            : wide() >= min && wide() <= kMaxWholeNumber;
+    if (!inRange)
       Fail("must be from " + std::to_string(min) + " to " + std::to_string(kMaxWholeNumber) + ", got " +
-           std::to_string(v));
-    return static_cast<int>(v);
+           value_.dump());
+    return static_cast<int>(wide());
   }
 
   engine::Vec3 Vec3(bool positive = false) const {
@@ -76,7 +76,7 @@ class Reader {
     float c[3];
     for (size_t i = 0; i < 3; ++i) {
       if (!value_[i].is_number()) Fail("expected 3 numbers [x, y, z]");
-      c[i] = value_[i].get<float>();
+      c[i] = Reader(file_, value_[i], path_).Float();
       if (positive && !(c[i] > 0)) Fail("every size must be above 0");
     }
     return {c[0], c[1], c[2]};
@@ -110,9 +110,17 @@ class Reader {
     return items;
   }
 
+  // A number as a float; one beyond the float's range (1e300) is refused rather than converted.
+  float Float() const {
+    const double v = value_.get<double>();
+    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+      Fail("a number too large for the game, got " + engine::Abbreviate(value_.dump(), kMaxQuote));
+    return static_cast<float>(v);
+  }
+
   float Number(float min, float max) const {
     if (!value_.is_number()) Fail("expected a number");
-    const float v = value_.get<float>();
+    const float v = Float();
     if (!(v >= min && v <= max)) Fail("must be from " + std::to_string(min) + " to " + std::to_string(max));
     return v;
   }
@@ -188,12 +196,31 @@ const char* LevelEnemy::KindName(Kind kind) {
   return "?";
 }
 
+std::optional<int> LevelFile::NumberInFileName(const std::string& name) {
+  const std::string prefix = "level_", suffix = ".json";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 || !name.ends_with(suffix))
+    return std::nullopt;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  auto isDigit = [](unsigned char ch) { return std::isdigit(ch) != 0; };
+  if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+  return std::stoi(digits);
+}
+
 LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
+  LevelData level = ParseFields(text, fileName);
+  LevelLimits::Enforce(level);
+  return level;
+}
+
+LevelData LevelFile::ParseFields(std::string_view text, const std::string& fileName) {
+  constexpr size_t kMaxLibraryMessage = 160;
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw LevelFileError(fileName + ": (file): not valid JSON: " + e.what());
+  } catch (const json::exception& e) {
+    // The library's whole family: a number too large for a double is an out_of_range error.
+    throw LevelFileError(fileName +
+                         ": (file): not valid JSON: " + engine::Abbreviate(e.what(), kMaxLibraryMessage));
   }
   Reader top(fileName, document, "");
   top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies"});
@@ -227,14 +254,17 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
   return level;
 }
 
+std::string LevelFile::ReadText(const std::filesystem::path& path) {
+  try {
+    return engine::ReadRegularFile(path, kMaxFileBytes);
+  } catch (const engine::FileReadError& e) {
+    throw LevelFileError(path.filename().string() + ": (file): cannot be read (" + path.string() +
+                         "): " + e.what());
+  }
+}
+
 LevelData LevelFile::Load(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LevelFileError(name + ": (file): cannot be read (" + path.string() + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw LevelFileError(name + ": (file): reading failed (" + path.string() + ")");
-  return Parse(text.str(), name);
+  return Parse(ReadText(path), path.filename().string());
 }
 
 std::map<int, std::filesystem::path> LevelFile::LevelFiles(const std::filesystem::path& directory) {
@@ -244,7 +274,7 @@ std::map<int, std::filesystem::path> LevelFile::LevelFiles(const std::filesystem
   std::map<int, fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
-    const std::optional<int> found = LevelNumberOf(name);
+    const std::optional<int> found = NumberInFileName(name);
     if (!found) continue;
     const int number = *found;
     if (!files.emplace(number, entry.path()).second)
@@ -261,11 +291,7 @@ std::vector<LevelData> LevelFile::LoadDirectory(const std::filesystem::path& dir
     if (number != static_cast<int>(levels.size()) + 1)
       throw LevelFileError(name + ": (file): levels must be numbered 1, 2, ... without a gap; level " +
                            std::to_string(levels.size() + 1) + " is missing");
-    LevelData level = Load(path);
-    if (level.level != number)
-      throw LevelFileError(name + ": level: the file of level " + std::to_string(number) + " says level " +
-                           std::to_string(level.level));
-    levels.push_back(std::move(level));
+    levels.push_back(Load(path));
   }
   return levels;
 }

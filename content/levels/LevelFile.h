@@ -92,12 +92,24 @@ class LevelFileError : public std::runtime_error {
 // (0 to 60 s, default 0) is how long the player must have been within the enemy's pursuit range before
 // it sets off, for a level that gives a new player time to fire. Fields the format does not know are
 // refused, so that a typo does not pass.
+//
+// Only a regular file of at most kMaxFileBytes is read; a level must also keep the bounds of LevelLimits.
 class LevelFile {
  public:
   static constexpr int kFormatVersion = 1;
+  // Far above any real level (a few tens of kilobytes).
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
+  // Reads a level and checks it against LevelLimits.
   static LevelData Parse(std::string_view text, const std::string& fileName);
   static LevelData Load(const std::filesystem::path& path);
+  // Reads the fields only, for the validator, which names every violation of the limits itself.
+  static LevelData ParseFields(std::string_view text, const std::string& fileName);
+  // The file's text; LevelFileError when it cannot be read or is not a regular file of at most
+  // kMaxFileBytes.
+  static std::string ReadText(const std::filesystem::path& path);
+  // N of a name "level_NN.json"; nothing for any other name.
+  static std::optional<int> NumberInFileName(const std::string& name);
   // Every "level_NN.json" of a directory, by number. The numbers must run 1, 2, ... N without a gap and
   // each file must state its own number. A missing directory holds no levels.
   static std::vector<LevelData> LoadDirectory(const std::filesystem::path& directory);

@@ -77,27 +77,11 @@ GameObject* BuildRoute(const LevelData& level) {
   return parent;
 }
 
-EnemyOptions OptionsOf(const LevelEnemy& enemy) {
-  switch (enemy.kind) {
-    case LevelEnemy::Kind::Heavy:
-      return {.kind = EnemyKind::Heavy, .enemyId = EnemyData::kHeavy};
-    case LevelEnemy::Kind::Skeleton:
-      return {.kind = EnemyKind::Skeleton, .enemyId = EnemyData::kSkeleton};
-    case LevelEnemy::Kind::Shouter:
-      return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kShouter};
-    case LevelEnemy::Kind::Boss:
-      return {.kind = EnemyKind::Boss, .enemyId = EnemyData::kBoss};
-    case LevelEnemy::Kind::Thug:
-      break;
-  }
-  return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kThug};
-}
-
 // In file order, so that child k of the parent is the file's enemy k. The prefab already faces the
 // player (−Z); the enemies are only moved.
 void BuildEnemies(const LevelData& level, GameObject& parent) {
   for (const LevelEnemy& entry : level.enemies) {
-    EnemyOptions options = OptionsOf(entry);
+    EnemyOptions options = LevelScene::EnemyOptionsOf(entry);
     options.positionIndex = entry.floor;
     options.armed = entry.armed;
     options.pursuitDelay = entry.pursuitDelay;
@@ -115,6 +99,22 @@ void BuildPlayersAndEnemies(const LevelData& level, GameObject& wayPoints) {
 }
 
 }  // namespace
+
+EnemyOptions LevelScene::EnemyOptionsOf(const LevelEnemy& enemy) {
+  switch (enemy.kind) {
+    case LevelEnemy::Kind::Heavy:
+      return {.kind = EnemyKind::Heavy, .enemyId = EnemyData::kHeavy};
+    case LevelEnemy::Kind::Skeleton:
+      return {.kind = EnemyKind::Skeleton, .enemyId = EnemyData::kSkeleton};
+    case LevelEnemy::Kind::Shouter:
+      return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kShouter};
+    case LevelEnemy::Kind::Boss:
+      return {.kind = EnemyKind::Boss, .enemyId = EnemyData::kBoss};
+    case LevelEnemy::Kind::Thug:
+      break;
+  }
+  return {.kind = EnemyKind::Grunt, .enemyId = EnemyData::kThug};
+}
 
 void LevelScene::Build(const LevelData& level, const std::filesystem::path& dataDirectory) {
   BuildEnvironment(level);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/levels/LevelFile.h"
+#include "content/prefabs/EnemyPrefab.h"
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -18,6 +19,8 @@ class LevelScene {
   // The trigger under the level that counts an enemy falling into it as down.
   static constexpr const char* kKillZone = "KillZone";
 
+  // How an enemy entry of a level file is built: its look and EnemyData record.
+  static EnemyOptions EnemyOptionsOf(const LevelEnemy& enemy);
   // Builds the level into the scene being made.
   static void Build(const LevelData& level, const std::filesystem::path& dataDirectory);
   // One scene per level, "LEVEL N" for level N, in level order.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "content/levels/LevelLimits.h"
 #include "content/levels/LevelScene.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "content/prefabs/PlayerRigs.h"
@@ -360,19 +361,28 @@ std::vector<LevelProblem> ValidateLevel(const LevelData& level) {
 }  // namespace
 
 std::vector<LevelProblem> LevelValidator::ValidateFile(const std::filesystem::path& path) {
+  std::string text;
   try {
-    return ValidateLevel(LevelFile::Load(path));
+    text = LevelFile::ReadText(path);
   } catch (const LevelFileError& e) {
     return {{Severity::Error, e.what()}};
   }
+  return ValidateText(text, path.filename().string());
 }
 
 std::vector<LevelProblem> LevelValidator::ValidateText(std::string_view text, const std::string& fileName) {
+  LevelData level;
   try {
-    return ValidateLevel(LevelFile::Parse(text, fileName));
+    level = LevelFile::ParseFields(text, fileName);
   } catch (const LevelFileError& e) {
     return {{Severity::Error, e.what()}};
   }
+  // A level outside the limits is not built: building it is what could take gigabytes.
+  std::vector<LevelProblem> problems;
+  for (std::string& violation : LevelLimits::Violations(level))
+    problems.push_back({Severity::Error, std::move(violation)});
+  if (!problems.empty()) return problems;
+  return ValidateLevel(level);
 }
 
 std::vector<LevelProblem> LevelValidator::CheckScene(const LevelData& level) {

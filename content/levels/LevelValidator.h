@@ -19,8 +19,9 @@ struct LevelProblem {
 };
 
 // Checks a level before it ships. A file must load (the loader refuses a bad field, a route of fewer than
-// two waypoints and an enemy whose floor is not a waypoint); the level is then built in a private headless
-// engine and the built scene must hold what the game needs:
+// two waypoints and an enemy whose floor is not a waypoint) and keep the bounds of LevelLimits, each
+// violation an error of its own; the level is then built in a private headless engine and the built scene
+// must hold what the game needs:
 //  - errors: every object the game looks up by name or tag; the route ("WayPoints") with at least two
 //    waypoints; the enemies' parent ("Enemies"); for every enemy a floor below the route's waypoint count
 //    and an EnemyData id that indexes GameManager._enemyData; effect pools 0 to 14 in the ObjectPooler,

@@ -211,6 +211,17 @@ float EnemyPrefab::Scale(EnemyKind kind) {
   return 1;
 }
 
+Vec3 EnemyPrefab::StandingSize(EnemyKind kind) {
+  // Symmetric about the feet in x and z; from the feet up in y.
+  Vec3 half{0, 0, 0};
+  float top = 0;
+  for (const PartLayout& part : kParts) {
+    half = Vec3::Max(half, Vec3(std::abs(part.center.x), 0, std::abs(part.center.z)) + part.size * 0.5f);
+    top = std::max(top, part.center.y + part.size.y / 2);
+  }
+  return Vec3(2 * half.x, top, 2 * half.z) * Scale(kind);
+}
+
 float EnemyPrefab::DefaultMoveSpeed(EnemyKind kind) {
   switch (kind) {
     case EnemyKind::Heavy:

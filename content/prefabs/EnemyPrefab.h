@@ -65,6 +65,8 @@ class EnemyPrefab {
   static engine::Prefab Template(EnemyOptions options = {});
   // Size of a kind relative to the grunt.
   static float Scale(EnemyKind kind);
+  // The box a standing enemy of the kind fills, its feet at the middle of the box's bottom.
+  static engine::Vec3 StandingSize(EnemyKind kind);
   static float DefaultMoveSpeed(EnemyKind kind);
   // The EnemyData id a kind uses by default.
   static int EnemyId(EnemyKind kind);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "engine/core/Abbreviate.h"
 #include "engine/save/SaveError.h"
 
 namespace engine {
@@ -29,12 +30,24 @@ constexpr std::string_view kMinusInfinity = "-inf";
   throw SaveFormatError(reason);
 }
 
-// A short rendering of a JSON value for error messages.
+constexpr size_t kMaxQuote = 40;
+
+// A short rendering of a JSON value for error messages. Arrays and objects are only counted: writing out
+// a deeply nested one would recurse once per level.
 std::string Describe(const json& value) {
-  constexpr size_t kMaxLength = 40;
-  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
-  return std::string(value.type_name()) + " " + text;
+  const std::string type = value.type_name();
+  if (value.is_array() || value.is_object())
+    return type + " of " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries");
+  if (value.is_string())
+    return type + " " +
+           json(Abbreviate(value.get_ref<const std::string&>(), kMaxQuote))
+               .dump(-1, ' ', false, json::error_handler_t::replace);
+  return type + " " + Abbreviate(value.dump(), kMaxQuote);
+}
+
+// A key of the file, quoted in a message.
+std::string KeyText(const std::string& key) {
+  return Abbreviate(json(key).dump(-1, ' ', false, json::error_handler_t::replace), kMaxQuote);
 }
 
 json EncodeFloat(float value) {
@@ -110,7 +123,7 @@ int32_t DecodeMapKey(const std::string& text, const std::string& where) {
   int32_t key = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
   if (error != std::errc() || end != text.data() + text.size() || std::to_string(key) != text) {
-    Fail(where + " has key \"" + text + "\", which is not a 32-bit integer");
+    Fail(where + " has key " + KeyText(text) + ", which is not a 32-bit integer");
   }
   return key;
 }
@@ -120,13 +133,13 @@ IntBoolMap DecodeIntBoolMap(const json& value, const std::string& where) {
     Fail(where + " should be an object of integer keys to booleans, found " + Describe(value));
   IntBoolMap map;
   for (const auto& [text, flag] : value.items()) {
-    map[DecodeMapKey(text, where)] = DecodeBool(flag, where + " at key \"" + text + "\"");
+    map[DecodeMapKey(text, where)] = DecodeBool(flag, where + " at key " + KeyText(text));
   }
   return map;
 }
 
 SaveValue DecodeEntry(const std::string& key, const json& entry) {
-  const std::string where = "value '" + key + "'";
+  const std::string where = "value '" + Abbreviate(key, kMaxQuote) + "'";
   if (!entry.is_object())
     Fail(where + " should be an object with \"type\" and \"value\", found " + Describe(entry));
   const auto type = entry.find("type");
@@ -139,7 +152,7 @@ SaveValue DecodeEntry(const std::string& key, const json& entry) {
   if (typeName == kTypeNames[1]) return DecodeFloat(*payload, where);
   if (typeName == kTypeNames[2]) return DecodeBool(*payload, where);
   if (typeName == kTypeNames[3]) return DecodeIntBoolMap(*payload, where);
-  Fail(where + " has unknown type \"" + typeName + "\"");
+  Fail(where + " has unknown type " + KeyText(typeName));
 }
 
 }  // namespace
@@ -163,18 +176,28 @@ std::string EncodeSave(const SaveValues& values) {
   root["format"] = kFormatTag;
   root["version"] = kFormatVersion;
   nlohmann::ordered_json& entries = root["values"] = nlohmann::ordered_json::object();
+  // Appended past ordered_map's own insert, which searches every earlier key: the keys come from a map,
+  // so they are unique, and a store of many keys saves in linear time.
+  auto& list = entries.get_ref<nlohmann::ordered_json::object_t&>();
+  list.reserve(values.size());
   for (const auto& [key, value] : values) {
-    entries[key] = {{"type", SaveTypeName(value)}, {"value", EncodePayload(value)}};
+    list.emplace_back(key,
+                      nlohmann::ordered_json{{"type", SaveTypeName(value)}, {"value", EncodePayload(value)}});
   }
   return root.dump(2) + "\n";
 }
 
 SaveValues DecodeSave(std::string_view text) {
   json root;
+  constexpr size_t kMaxLibraryMessage = 160;
   try {
     root = json::parse(text);
   } catch (const json::parse_error& error) {
-    Fail("not valid JSON at byte " + std::to_string(error.byte) + ": " + error.what());
+    Fail("not valid JSON at byte " + std::to_string(error.byte) + ": " +
+         Abbreviate(error.what(), kMaxLibraryMessage));
+  } catch (const json::exception& error) {
+    // The rest of the library's family: a number too large for a double is an out_of_range error.
+    Fail("not valid JSON: " + Abbreviate(error.what(), kMaxLibraryMessage));
   }
   if (!root.is_object()) Fail("the top level should be an object, found " + Describe(root));
   const auto format = root.find("format");
@@ -191,7 +214,9 @@ SaveValues DecodeSave(std::string_view text) {
   const auto entries = root.find("values");
   if (entries == root.end() || !entries->is_object()) Fail("\"values\" should be an object");
   SaveValues values;
-  for (const auto& [key, entry] : entries->items()) values.emplace(key, DecodeEntry(key, entry));
+  // The entries come sorted, so each lands at the end: linear in their number.
+  for (const auto& [key, entry] : entries->items())
+    values.emplace_hint(values.end(), key, DecodeEntry(key, entry));
   return values;
 }
 

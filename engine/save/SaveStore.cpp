@@ -1,14 +1,12 @@
 #include "engine/save/SaveStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <iostream>
 #include <system_error>
 #include <utility>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -54,26 +52,6 @@ void MoveAside(const fs::path& path, const char* what, const std::string& reason
   }
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category());
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof(buffer));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category());
-    }
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<size_t>(count));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 struct Copy {
   SaveValues values;
   std::string bytes;
@@ -85,11 +63,11 @@ std::optional<Copy> ReadCopy(const fs::path& path, const char* what) {
   if (!fs::exists(fs::symlink_status(path, error))) return std::nullopt;
   std::string reason;
   try {
-    std::string bytes = ReadWholeFile(path);
+    std::string bytes = ReadRegularFile(path, SaveStore::kMaxFileBytes);
     SaveValues values = DecodeSave(bytes);
     return Copy{std::move(values), std::move(bytes)};
-  } catch (const std::system_error& readError) {
-    reason = "cannot be read: " + readError.code().message();
+  } catch (const FileReadError& readError) {
+    reason = std::string("cannot be read: ") + readError.what();
   } catch (const SaveFormatError& formatError) {
     reason = formatError.what();
   }
@@ -158,6 +136,12 @@ std::map<int32_t, bool> SaveStore::LoadIntBoolMap(const std::string& key) const 
   return Load<IntBoolMap>(key);
 }
 
+std::optional<SaveValue> SaveStore::Find(const std::string& key) const {
+  const auto entry = values_.find(key);
+  if (entry == values_.end()) return std::nullopt;
+  return entry->second;
+}
+
 void SaveStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) Persist();
 }
@@ -176,9 +160,37 @@ void SaveStore::Save(const std::string& key, SaveValue value) {
 void SaveStore::Persist() {
   std::string bytes = EncodeSave(values_);
   // The backup is replaced first: a failure or crash after it leaves both files on the previous state.
-  if (lastGoodBytes_) writer_.Replace(BackupFile(), *lastGoodBytes_);
+  if (lastGoodBytes_) {
+    try {
+      writer_.Replace(BackupFile(), *lastGoodBytes_);
+      backupFailing_ = false;
+    } catch (const SaveWriteError& error) {
+      // The backup only guards against a damaged file; the atomic write below keeps the file whole anyway.
+      if (!backupFailing_)
+        std::cerr << kLogPrefix << "cannot keep the last good copy (" << error.what()
+                  << "); saving without it\n";
+      backupFailing_ = true;
+    }
+  }
   writer_.Replace(file_, bytes);
   lastGoodBytes_ = std::move(bytes);
+}
+
+void SaveStore::KeepCopyAside(const std::string& reason) {
+  if (!copyKept_ && lastGoodBytes_) {
+    const fs::path aside = DamagedName(file_);
+    try {
+      writer_.Replace(aside, *lastGoodBytes_);
+      copyKept_ = aside;
+    } catch (const SaveWriteError& error) {
+      std::cerr << kLogPrefix << "'" << file_.string() << "': " << reason << "; could not keep a copy ("
+                << error.what() << ")\n";
+      return;
+    }
+  }
+  std::cerr << kLogPrefix << "'" << file_.string() << "': " << reason;
+  if (copyKept_) std::cerr << "; the file as it was is kept as '" << copyKept_->string() << "'";
+  std::cerr << "\n";
 }
 
 template <typename T>

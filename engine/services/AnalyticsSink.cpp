@@ -140,7 +140,8 @@ void AnalyticsSink::WriterLoop() {
 }
 
 std::string AnalyticsSink::WriteOut() {
-  int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // Non-blocking, so that a FIFO in the log's place fails at once instead of waiting for a reader.
+  int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return "cannot open '" + file_.string() + "': " + std::strerror(errno);
   std::string error;
   size_t done = 0;

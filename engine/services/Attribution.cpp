@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
+#include "engine/core/RegularFile.h"
 #include "engine/save/AtomicFileWriter.h"
 
 namespace engine {
@@ -54,14 +54,23 @@ void Attribution::Record() {
     return;
   }
   const fs::path file = dataDirectory_ / kFileName;
-  if (std::ifstream in{file}) {
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_discarded() && json.is_object() && json.value("installId", "").size() > 0 &&
-        json.value("firstLaunch", "").size() > 0) {
-      installId_ = json["installId"];
-      firstLaunch_ = json["firstLaunch"];
+  std::error_code exists;
+  if (fs::exists(fs::symlink_status(file, exists))) {
+    // Only a small regular file is read: a FIFO or a device in its place would hang or fill the memory.
+    constexpr size_t kMaxRecordBytes = 64 << 10;
+    std::string text;
+    try {
+      text = ReadRegularFile(file, kMaxRecordBytes);
+    } catch (const FileReadError&) {
+    }
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    auto field = [&](const char* name) -> std::string {
+      const auto found = json.is_object() ? json.find(name) : json.end();
+      return found != json.end() && found->is_string() ? found->get<std::string>() : "";
+    };
+    if (!field("installId").empty() && !field("firstLaunch").empty()) {
+      installId_ = field("installId");
+      firstLaunch_ = field("firstLaunch");
       recorded_ = true;
       return;
     }

@@ -11,13 +11,14 @@
 #include "game/flow/UiManager.h"
 #include "game/player/ObjectPooler.h"
 #include "game/player/PlayerMovement.h"
+#include "game/progression/PlayerManager.h"
 
 namespace game {
 
 GameManager* GameManager::instance = nullptr;
 
 namespace {
-constexpr int kRopeCount = 8;
+constexpr int kRopeCount = PlayerManager::kRopeCount;
 constexpr int kLoseClip = 20;
 constexpr int kPowerClip = 18;
 constexpr int kTargetFrameRate = 60;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/save/DefaultSaveStore.h"
+#include "game/flow/ProfileRules.h"
 
 namespace game {
 
@@ -12,16 +13,36 @@ SaveOrLoadManager* SaveOrLoadManager::instance = nullptr;
 
 namespace {
 
-template <class T, class Load>
-T LoadOr(const std::string& tag, T sentinel, Load load) {
+// The stored value of a property, as the profile's rules let the game use it. A value they refuse is
+// reported with a copy of the profile kept aside, then replaced by what is left of it (or removed), so
+// that the next start reads the default without a word and the player's earlier file stays on disk.
+std::optional<engine::SaveValue> Usable(const std::string& tag) {
   engine::SaveStore& store = engine::DefaultSaveStore();
-  std::string key = SaveOrLoadManager::Key(tag);
-  if (!store.HasKey(key)) return sentinel;
+  const std::string key = SaveOrLoadManager::Key(tag);
+  std::optional<engine::SaveValue> stored = store.Find(key);
+  if (!stored) return std::nullopt;
+  ProfileRules::Verdict verdict = ProfileRules::Check(tag, *stored);
+  if (verdict.problem.empty()) return stored;
+  store.KeepCopyAside("the profile's " + verdict.problem + "; the game uses " +
+                      (verdict.usable ? "what is left" : "the default"));
   try {
-    return load(store, key);
-  } catch (const engine::SaveError&) {
-    return sentinel;
+    if (verdict.usable) {
+      store.Save(key, *verdict.usable);
+    } else {
+      store.DeleteKey(key);
+    }
+  } catch (const engine::SaveError& e) {
+    std::fprintf(stderr, "knotshot: the profile could not be saved: %s\n", e.what());
   }
+  return verdict.usable;
+}
+
+// A missing value, one of another type and one the rules refuse all read as the sentinel.
+template <class T>
+T LoadOr(const std::string& tag, T sentinel) {
+  const std::optional<engine::SaveValue> value = Usable(tag);
+  const T* typed = value ? std::get_if<T>(&*value) : nullptr;
+  return typed ? *typed : sentinel;
 }
 
 // A save that cannot reach the disk keeps the value in memory and is retried with the next save; the
@@ -44,20 +65,21 @@ void SaveOrLoadManager::Awake() {
 }
 
 int32_t SaveOrLoadManager::getInt(const std::string& tag) const {
-  return LoadOr<int32_t>(tag, -1, [](auto& s, auto& k) { return s.LoadInt(k); });
+  return LoadOr<int32_t>(tag, -1);
 }
 
 float SaveOrLoadManager::getFloat(const std::string& tag) const {
-  return LoadOr<float>(tag, -1.0f, [](auto& s, auto& k) { return s.LoadFloat(k); });
+  return LoadOr<float>(tag, -1.0f);
 }
 
 bool SaveOrLoadManager::getBool(const std::string& tag) const {
-  return LoadOr<bool>(tag, false, [](auto& s, auto& k) { return s.LoadBool(k); });
+  return LoadOr<bool>(tag, false);
 }
 
 std::optional<SaveOrLoadManager::IntBoolMap> SaveOrLoadManager::getDicIntBool(const std::string& tag) const {
-  return LoadOr<std::optional<IntBoolMap>>(tag, std::nullopt,
-                                           [](auto& s, auto& k) { return std::optional(s.LoadIntBoolMap(k)); });
+  const std::optional<engine::SaveValue> value = Usable(tag);
+  const IntBoolMap* map = value ? std::get_if<IntBoolMap>(&*value) : nullptr;
+  return map ? std::optional(*map) : std::nullopt;
 }
 
 void SaveOrLoadManager::setInt(int32_t value, const std::string& tag) {

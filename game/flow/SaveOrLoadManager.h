@@ -11,7 +11,9 @@ namespace game {
 
 // The player's profile over the save file: twelve typed values under fixed keys. Every read and write is
 // one call to the save store; nothing is kept in memory. A missing or unreadable value reads as its
-// type's sentinel (-1, -1.0, false, no dictionary).
+// type's sentinel (-1, -1.0, false, no dictionary), and so does a stored value ProfileRules refuses (out
+// of range, not finite, of another type): that one is reported on stderr, the profile is kept aside as it
+// was, and the value is removed from the store (a dictionary loses only its bad entries).
 class SaveOrLoadManager : public engine::Component {
  public:
   using IntBoolMap = std::map<int32_t, bool>;

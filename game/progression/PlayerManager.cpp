@@ -11,13 +11,6 @@ namespace game {
 
 PlayerManager* PlayerManager::Instance = nullptr;
 
-namespace {
-constexpr float kPowerStep = 2;
-constexpr float kPowerCap = 90;
-constexpr float kFireDelayStep = -0.01f;
-constexpr float kFireDelayFloor = 0.4f;
-}  // namespace
-
 void PlayerManager::Awake() {
   Instance = this;
   GetGameObject().GetScene().ClearOnUnload(Instance);

@@ -18,9 +18,24 @@ class PlayerManager : public engine::Component {
  public:
   using IntBoolMap = std::map<int32_t, bool>;
 
+  // Inventory ids: guns 0 to 13 (also the index of the player object carrying the gun), ropes 0 to 7.
+  static constexpr int32_t kGunCount = 14;
+  static constexpr int32_t kRopeCount = 8;
+
   static constexpr int32_t kDefaultGunLevel = 1;
   static constexpr float kDefaultFireDelay = 0.56f;
   static constexpr float kDefaultGunPower = 30;
+  // Each upgrade raises the power while it is at most the cap and lowers the fire delay while it is at
+  // least the floor; the level counts the upgrades.
+  static constexpr float kPowerStep = 2;
+  static constexpr float kPowerCap = 90;
+  static constexpr float kFireDelayStep = -0.01f;
+  static constexpr float kFireDelayFloor = 0.4f;
+  // What the upgrades can reach, so the highest values a profile can hold.
+  static constexpr float kMaxGunPower = kPowerCap + kPowerStep;
+  static constexpr float kMinFireDelay = kFireDelayFloor + kFireDelayStep;
+  static constexpr int32_t kMaxGunLevel =
+      kDefaultGunLevel + static_cast<int32_t>((kPowerCap - kDefaultGunPower) / kPowerStep) + 1;
 
   static PlayerManager* Instance;
 

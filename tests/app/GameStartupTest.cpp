@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "app/GameApp.h"
@@ -7,6 +8,9 @@
 #include "engine/save/DefaultSaveStore.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveOrLoadManager.h"
+#include "game/flow/UiManager.h"
+#include "game/player/RopeGun.h"
+#include "game/progression/PlayerManager.h"
 #include "tests/game/LevelFixture.h"
 
 using app::GameStartupResult;
@@ -73,6 +77,35 @@ TEST_F(GameStartupTest, AChosenLevelIsKeptOverTheStoredOne) {
   EXPECT_EQ(StoredLevel(), 2);
   engine.Quit();
   EXPECT_EQ(StoredLevel(), 1);
+}
+
+TEST_F(GameStartupTest, AProfileHoldingValuesNoGameStoresStillStartsAndPlays) {
+  using S = game::SaveOrLoadManager;
+  engine::SaveStore& store = engine::DefaultSaveStore();
+  store.SaveInt(S::Key(S::PlayerIDTag), 20);  // once an abort at start: Players.at(20)
+  store.SaveInt(S::Key(S::LevelTag), 20);     // the build has 2
+  store.SaveFloat(S::Key(S::PlayerGunPowerTag), std::numeric_limits<float>::quiet_NaN());
+  store.SaveFloat(S::Key(S::PlayerGunFireDelayTag), std::numeric_limits<float>::infinity());
+  store.SaveInt(S::Key(S::CoinsTag), 120);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(Start(std::nullopt).Ok());
+  Frames(3);
+  Settle();
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SceneName(), "LEVEL 1");
+  const game::PlayerManager& player = *game::PlayerManager::Instance;
+  EXPECT_EQ(player.PlayerID, 0);
+  EXPECT_EQ(player.PlayerGunPower, game::PlayerManager::kDefaultGunPower);
+  EXPECT_EQ(player.PlayerGunFireDelay, game::PlayerManager::kDefaultFireDelay);
+  EXPECT_EQ(Ui().coin, 120) << "the good values stay";
+  for (const char* said : {"PlayerID is 20", "Level is 20, not a level of this build from 1 to 2",
+                           "PlayerGunPower is nan", "PlayerGunFireDelay is inf"})
+    EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+  // Play starts with the gun of a new profile.
+  Press(*Ui().playBtn);
+  Seconds(1);
+  EXPECT_EQ(game::GameManager::instance->RopeForcePower, game::PlayerManager::kDefaultGunPower);
+  EXPECT_EQ(Ui()._ropeGun->firedelay, game::PlayerManager::kDefaultFireDelay);
 }
 
 TEST(GameApp, ALevelTheBuildDoesNotHaveExitsWithTheCommandLineCode) {

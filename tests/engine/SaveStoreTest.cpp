@@ -1,6 +1,7 @@
 #include "engine/save/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -373,6 +374,24 @@ std::function<void(const fs::path&)> Contents(std::string bytes) {
   return [bytes](const fs::path& path) { WriteFile(path, bytes); };
 }
 
+std::function<void(const fs::path&)> Fifo() {
+  return [](const fs::path& path) {
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+  };
+}
+
+std::function<void(const fs::path&)> SymlinkTo(fs::path target) {
+  return [target](const fs::path& path) {
+    fs::remove(path);
+    fs::create_symlink(target, path);
+  };
+}
+
+std::string Nested(size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
 std::string Entry(const std::string& type, const std::string& value) {
   return R"({"format":"knotshot-save","version":1,"values":{"Coins":{"type":")" + type + R"(","value":)" +
          value + "}}}";
@@ -391,10 +410,14 @@ class SaveStoreDamageTest : public SaveStoreTest, public ::testing::WithParamInt
     EXPECT_FALSE(fs::exists(File()));
     const std::vector<fs::path> damaged = DamagedCopies();
     ASSERT_EQ(damaged.size(), 1u);
-    EXPECT_EQ(fs::is_directory(damaged[0]), fs::is_directory(damagedExample_));
-    if (!fs::is_directory(damaged[0])) {
+    // The very thing that was in the way is moved, not what a symlink points to.
+    const fs::file_type type = fs::symlink_status(damaged[0]).type();
+    EXPECT_EQ(type, fs::symlink_status(damagedExample_).type());
+    if (type == fs::file_type::regular) {
       EXPECT_EQ(ReadFile(damaged[0]), ReadFile(damagedExample_));
     }
+    // However much the file holds, the message quotes little of it.
+    EXPECT_LT(message.size(), 1000u) << message.substr(0, 2000);
     EXPECT_NE(message.find("'" + File().string() + "'"), std::string::npos) << message;
     EXPECT_NE(message.find(damaged[0].string()), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().reason), std::string::npos) << message;
@@ -469,7 +492,34 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::remove(path);
                      fs::create_directory(path);
                    },
-                   "cannot be read: Is a directory"}),
+                   "cannot be read: it is a directory"},
+        DamageCase{"NumberTooLargeForADouble", Contents(Entry("int", "1e400")), "not valid JSON"},
+        DamageCase{"NumberTooSmallForADouble", Contents(Entry("float", "-1e400")), "not valid JSON"},
+        DamageCase{"FiveThousandDigits", Contents(Entry("int", std::string(5000, '7'))), "not valid JSON"},
+        DamageCase{"DeeplyNestedFile", Contents(Nested(100000)), "the top level should be an object, found array"},
+        DamageCase{"DeeplyNestedValue", Contents(Entry("int", Nested(10000))),
+                   "value 'Coins' should be a 32-bit integer, found array of 1 entry"},
+        DamageCase{"LongKeyAndText",
+                   Contents(R"({"format":"knotshot-save","version":1,"values":{")" + std::string(100000, 'k') +
+                            R"(":{"type":"int","value":")" + std::string(100000, 'v') + R"("}}})"),
+                   "should be a 32-bit integer, found string \"vvv"},
+        DamageCase{"Fifo", Fifo(), "cannot be read: it is a FIFO, not a regular file"},
+        DamageCase{"SymlinkToAFifo",
+                   [](const fs::path& path) {
+                     fs::path fifo = path;
+                     fifo += ".fifo";
+                     Fifo()(fifo);
+                     SymlinkTo(fifo)(path);
+                   },
+                   "it is a FIFO"},
+        DamageCase{"SymlinkToDevZero", SymlinkTo("/dev/zero"), "it is a character device, not a regular file"},
+        DamageCase{"DanglingSymlink", SymlinkTo("nowhere"), "cannot be read: no such file"},
+        DamageCase{"FarTooLarge",
+                   [](const fs::path& path) {
+                     WriteFile(path, "{");
+                     fs::resize_file(path, SaveStore::kMaxFileBytes + 1);
+                   },
+                   "holds more than"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, ADamagedBackupIsMovedAsideToo) {
@@ -485,6 +535,47 @@ TEST_F(SaveStoreTest, ADamagedBackupIsMovedAsideToo) {
   EXPECT_FALSE(fs::exists(Backup()));
   EXPECT_NE(message.find("'" + Backup().string() + "' is damaged"), std::string::npos) << message;
   EXPECT_NE(message.find("empty"), std::string::npos) << message;
+}
+
+TEST_F(SaveStoreTest, ALastGoodCopyThatCannotBeWrittenDoesNotStopTheSave) {
+  SaveStore(File()).SaveInt("Coins", 1);
+  fs::create_directories(Backup());  // a directory in the backup's place
+  SaveStore store(File());
+  ::testing::internal::CaptureStderr();
+  store.SaveInt("Coins", 2);
+  store.SaveInt("Coins", 3);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SaveStore(File()).LoadInt("Coins"), 3);
+  EXPECT_TRUE(fs::is_directory(Backup()));
+  // Said once, not at every save.
+  EXPECT_NE(message.find("cannot keep the last good copy"), std::string::npos) << message;
+  EXPECT_EQ(message.find("cannot keep", message.find("cannot keep") + 1), std::string::npos) << message;
+}
+
+TEST_F(SaveStoreTest, KeepingACopyAsideKeepsTheFileAsOnDiskOnceAndSaysWhy) {
+  SaveStore store(File());
+  store.SaveInt("Coins", 777);
+  const std::string before = ReadFile(File());
+  ::testing::internal::CaptureStderr();
+  store.KeepCopyAside("value 'Coins' is not usable");
+  store.SaveInt("Coins", 50);
+  store.KeepCopyAside("value 'Level' is not usable");
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  const std::vector<fs::path> copies = DamagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadFile(copies[0]), before);
+  EXPECT_EQ(SaveStore(copies[0]).LoadInt("Coins"), 777);
+  EXPECT_NE(message.find("value 'Coins' is not usable"), std::string::npos) << message;
+  EXPECT_NE(message.find("value 'Level' is not usable"), std::string::npos) << message;
+  EXPECT_NE(message.find(copies[0].string()), std::string::npos) << message;
+  EXPECT_EQ(SaveStore(File()).LoadInt("Coins"), 50);
+}
+
+TEST_F(SaveStoreTest, ManyKeysRoundTrip) {
+  SaveValues values;
+  for (int32_t k = 0; k < 20000; ++k) values.emplace("key" + std::to_string(k), k);
+  const SaveValues decoded = DecodeSave(EncodeSave(values));
+  EXPECT_EQ(decoded, values);
 }
 
 }  // namespace

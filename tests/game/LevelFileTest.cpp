@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,11 +142,81 @@ TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
        "level_03.json: enemies[0].facing: unknown field"},
       {Replaced(R"([{"kind": "thug", "position": [1, 0, 8], "floor": 1}])", "{}"),
        "level_03.json: enemies: expected a list"},
+      // Numbers no double holds are refused, not thrown past the loader.
+      {Replaced("[1, 0, 8]", "[1e400, 0, 8]"), "level_03.json: (file): not valid JSON"},
+      {Replaced("[1, 0, 8]", "[-1e400, 0, 8]"), "level_03.json: (file): not valid JSON"},
+      {Replaced("[1, 0, 8]", "[" + std::string(5000, '9') + ", 0, 8]"),
+       "level_03.json: (file): not valid JSON"},
+      {Replaced("[1, 0, 8]", "[1e300, 0, 8]"),
+       "enemies[0].position: a number too large for the game, got 1e+300"},
+      {Replaced("\"level\": 3", "\"level\": 18446744073709551615"),
+       "level: must be from 1 to 100000, got 18446744073709551615"},
+      {Replaced("[0, 0, 10]", std::string(10000, '[') + std::string(10000, ']')),
+       "route[1]: expected 3 numbers"},
+      {std::string(100000, '[') + std::string(100000, ']'), "(top level): expected an object"},
+      {Replaced("\"level\": 3", "\"level\": 3, \"" + std::string(100000, 'x') + "\": 1"),
+       "xxx...: unknown field"},
+      // The level keeps the bounds the game can run.
+      {Replaced("\"level\": 3", "\"level\": 4"), "level_03.json: level: the file of level 3 says level 4"},
+      {Replaced("[0, 0, 10]", "[0, 0, 1001]"), "level_03.json: route[1]: lies outside the arena (1001 on z)"},
+      {Replaced("[8, 1, 14]", "[8, 1, 1e5]"), "environment.platforms[0].size: has a size of 100000 on z"},
+      {Replaced("[22, 0, 0]", "[22, 720, 0]"), "camera.rotation: has a rotation of 720 degrees on y"},
+      {Replaced("\"floor\": 1}",
+                "\"floor\": 1}, {\"kind\": \"heavy\", \"position\": [1.3, 0, 8.1], \"floor\": 1}"),
+       "level_03.json: enemies[1] (heavy): overlaps enemies[0] (thug) at the start"},
+      {Replaced("\"route\"", "\"props\": [{\"kind\": \"barrel\", \"position\": [1, 0.5, 8]}], \"route\""),
+       "level_03.json: enemies[0] (thug): overlaps props[0] at the start"},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.text);
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
+    EXPECT_LT(error.size(), 300u) << "a message quotes little of the file: " << error.substr(0, 400);
   }
+}
+
+TEST(LevelFileTest, ObjectsThatOnlyTouchAndSoundZonesPass) {
+  const std::string props =
+      R"("props": [{"kind": "box", "position": [-3, 0.5, 8]}, {"kind": "box", "position": [-3, 1.5, 8]},
+      {"kind": "soundZone", "position": [1, 1, 8], "size": [4, 3, 4]}], "route")";
+  EXPECT_EQ(LevelFile::Parse(Replaced("\"route\"", props), "level_03.json").props.size(), 3u);
+}
+
+TEST(LevelFileTest, ALevelFarOverACountIsNamedForTheCountAlone) {
+  std::string enemies;
+  for (int k = 0; k < 200; ++k)
+    enemies += std::string(k ? ", " : "") + R"({"kind": "thug", "position": [1, 0, 8], "floor": 1})";
+  const std::string error =
+      ErrorOf(Replaced(R"({"kind": "thug", "position": [1, 0, 8], "floor": 1})", enemies));
+  EXPECT_NE(error.find("level_03.json: enemies: has 200 enemies; a level may have at most 20"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(error.find("more"), std::string::npos) << "no overlap checks on 200 enemies: " << error;
+}
+
+TEST(LevelFileTest, OnlyARegularFileIsRead) {
+  TempLevels dir;
+  const std::filesystem::path fifo = dir.Path() / "level_01.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "level_02.json");
+  struct Case {
+    std::filesystem::path path;
+    const char* message;
+  } cases[] = {{fifo, "level_01.json: (file): cannot be read"},
+               {fifo, "it is a FIFO, not a regular file"},
+               {dir.Path() / "level_02.json", "it is a character device, not a regular file"},
+               {dir.Path(), "it is a directory"}};
+  for (const Case& c : cases) {
+    try {
+      LevelFile::Load(c.path);
+      ADD_FAILURE() << "loaded " << c.path;
+    } catch (const LevelFileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  engine::Engine engine;
+  const app::GameStartupResult started = app::StartGame(engine, {dir.Path(), dir.Path()});
+  EXPECT_EQ(started.failure, app::GameStartupResult::Failure::BadLevelFile);
+  EXPECT_NE(started.error.find("it is a FIFO"), std::string::npos) << started.error;
 }
 
 TEST(LevelFileTest, ADirectoryMustNumberItsLevelsWithoutAGap) {

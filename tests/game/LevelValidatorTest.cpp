@@ -95,9 +95,9 @@ TEST(LevelValidatorTest, AFileTheLoaderRefusesIsOneErrorWithTheLoadersMessage) {
        "must be a waypoint of the route, 0 to 3"},
   };
   for (const Case& c : cases) {
-    const std::vector<LevelProblem> problems = LevelValidator::ValidateText(c.text, "level_07.json");
+    const std::vector<LevelProblem> problems = LevelValidator::ValidateText(c.text, "level_01.json");
     ASSERT_EQ(problems.size(), 1u) << Describe(problems);
-    EXPECT_TRUE(Reports(problems, Severity::Error, "level_07.json", c.object, c.rule)) << Describe(problems);
+    EXPECT_TRUE(Reports(problems, Severity::Error, "level_01.json", c.object, c.rule)) << Describe(problems);
     EXPECT_TRUE(LevelValidator::HasErrors(problems));
   }
 }
@@ -129,9 +129,9 @@ TEST(LevelValidatorTest, WarnsOfWhatPlaysBadlyAndStillPassesTheLevel) {
        "the level has no enemies"},
   };
   for (const Case& c : cases) {
-    const std::vector<LevelProblem> problems = LevelValidator::ValidateText(c.text, "level_07.json");
+    const std::vector<LevelProblem> problems = LevelValidator::ValidateText(c.text, "level_01.json");
     EXPECT_EQ(problems.size(), 1u) << Describe(problems);
-    EXPECT_TRUE(Reports(problems, Severity::Warning, "level_07.json", c.object, c.rule))
+    EXPECT_TRUE(Reports(problems, Severity::Warning, "level_01.json", c.object, c.rule))
         << Describe(problems);
     EXPECT_FALSE(LevelValidator::HasErrors(problems));
   }
@@ -334,6 +334,11 @@ TEST(ValidateCommandTest, ExitsZeroWhenNoFileHasAnErrorAndOneOtherwise) {
        {"draft.json", "missing.json"},
        1,
        {"error: missing.json: (file): cannot be read"}},
+      {{{"level_01.json", LevelText(1)}}, {"."}, 1, {"is a directory; give level files"}},
+      {{{"level_02.json", LevelText(1)}},
+       {"level_02.json"},
+       1,
+       {"error: level_02.json: level: the file of level 2 says level 1"}},
   };
   for (const Case& c : cases) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove(entry);
@@ -345,6 +350,25 @@ TEST(ValidateCommandTest, ExitsZeroWhenNoFileHasAnErrorAndOneOtherwise) {
     for (const std::string& line : c.lines)
       EXPECT_NE(out.str().find(line), std::string::npos) << "wanted: " << line << "\ngot:\n" << out.str();
   }
+}
+
+TEST(LevelValidatorTest, NamesEveryViolationOfTheLimitsAndBuildsNothingOutsideThem) {
+  const std::string enemy = R"({"kind": "thug", "position": [1, 0, 16], "floor": 1})";
+  const std::string text =
+      Replaced(enemy, enemy + ", " + enemy + R"(, {"kind": "heavy", "position": [1e6, 0, 16], "floor": 1})");
+  const std::vector<LevelProblem> problems =
+      LevelValidator::ValidateText(Replaced("[12, 1, 60]", "[12, 0.001, 60]"), "level_01.json");
+  EXPECT_TRUE(
+      Reports(problems, Severity::Error, "level_01.json", "environment.platforms[0].size", "sizes run from"))
+      << Describe(problems);
+  const std::vector<LevelProblem> more = LevelValidator::ValidateText(text, "level_01.json");
+  EXPECT_TRUE(
+      Reports(more, Severity::Error, "level_01.json", "enemies[1] (thug)", "overlaps enemies[0] (thug)"))
+      << Describe(more);
+  EXPECT_TRUE(
+      Reports(more, Severity::Error, "level_01.json", "enemies[2] (heavy).position", "outside the arena"))
+      << Describe(more);
+  EXPECT_EQ(more.size(), 2u) << "no scene checks on a level outside the limits\n" << Describe(more);
 }
 
 TEST(ValidateCommandTest, TheExecutableValidatesAndRefusesABadCommandLine) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,6 +104,17 @@ TEST_F(AnalyticsSinkTest, AFullDiskCostsNothingButTheWrite) {
   // The memory it may take is capped: past it, new events are dropped and counted.
   while (sink.DroppedEvents() == 0) sink.DesignEvent("AdsData:ClickOnVideo");
   EXPECT_LE(sink.PendingBytes(), AnalyticsSink::kMaxPendingBytes);
+}
+
+TEST_F(AnalyticsSinkTest, AFifoInTheLogsPlaceIsAFailedWriteNotAHang) {
+  fs::create_directories(dir);
+  const fs::path fifo = AnalyticsSink::FileIn(dir);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  AnalyticsSink sink(fifo);
+  sink.ProgressionEvent(ProgressionStatus::Start, "level001");
+  sink.Flush();  // with no reader, opening the FIFO once waited for ever
+  EXPECT_NE(sink.LastError().find("cannot open"), std::string::npos) << sink.LastError();
+  EXPECT_GT(sink.PendingBytes(), 0u);
 }
 
 TEST_F(AnalyticsSinkTest, EventsWaitForAnUnwritableFolderAndArriveInOrderOnceItWorks) {

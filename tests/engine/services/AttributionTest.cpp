@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -54,14 +56,26 @@ TEST_F(AttributionTest, RecordsTheInstallOnceWhenItsObjectBecomesActive) {
 }
 
 TEST_F(AttributionTest, ADamagedRecordIsKeptAsideAndReplaced) {
-  fs::create_directories(dir);
-  std::ofstream(dir / "install.json") << "{\"installId\": ";
-  Attribution* a = MakeInactive(dir);
-  a->GetGameObject().SetActive(true);
-  EXPECT_TRUE(a->Recorded());
-  EXPECT_TRUE(a->NewInstall());
-  EXPECT_TRUE(fs::exists(dir / "install.json.bad"));
-  EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "install.json"))["installId"], a->InstallId());
+  const std::function<void(const fs::path&)> damages[] = {
+      [](const fs::path& f) { std::ofstream(f) << "{\"installId\": "; },
+      [](const fs::path& f) { std::ofstream(f) << R"({"installId": 5, "firstLaunch": ["x"]})"; },
+      [](const fs::path& f) { std::ofstream(f) << R"({"installId": "a", "firstLaunch": 1e400})"; },
+      [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+      [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+  };
+  for (const auto& damage : damages) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    damage(dir / "install.json");
+    Attribution* a = MakeInactive(dir);
+    testing::internal::CaptureStderr();
+    a->GetGameObject().SetActive(true);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is damaged"), std::string::npos);
+    EXPECT_TRUE(a->Recorded());
+    EXPECT_TRUE(a->NewInstall());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "install.json.bad")));
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir / "install.json"))["installId"], a->InstallId());
+  }
 }
 
 TEST_F(AttributionTest, AnUnusableDataDirectoryIsReportedNotFatal) {

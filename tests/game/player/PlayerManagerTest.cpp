@@ -103,17 +103,18 @@ TEST_F(PlayerManagerTest, UpgradesFollowTheFloatProgression) {
   EXPECT_EQ(Profile().PlayerGunPower(), 92.0f);
   EXPECT_EQ(Profile().PlayerGunFireDelay(), 0.39000016f);
 
-  // At power 92 and delay 0.39 an upgrade changes nothing and writes nothing.
-  Profile().SetPlayerGunLevel(99);
-  Profile().SetPlayerGunPower(-5);
-  Profile().SetPlayerGunFireDelay(-5);
+  // At power 92 and delay 0.39 an upgrade changes nothing and writes nothing (the markers are values
+  // a profile may hold that the upgrade would not write).
+  Profile().SetPlayerGunLevel(31);
+  Profile().SetPlayerGunPower(91);
+  Profile().SetPlayerGunFireDelay(0.5f);
   Manager().UpgradeGun();
   EXPECT_EQ(Manager().PlayerGunLevel, 32);
   EXPECT_EQ(Manager().PlayerGunPower, 92.0f);
   EXPECT_EQ(Manager().PlayerGunFireDelay, 0.39000016f);
-  EXPECT_EQ(Profile().PlayerGunLevel(), 99);
-  EXPECT_EQ(Profile().PlayerGunPower(), -5.0f);
-  EXPECT_EQ(Profile().PlayerGunFireDelay(), -5.0f);
+  EXPECT_EQ(Profile().PlayerGunLevel(), 31);
+  EXPECT_EQ(Profile().PlayerGunPower(), 91.0f);
+  EXPECT_EQ(Profile().PlayerGunFireDelay(), 0.5f);
 }
 
 TEST_F(PlayerManagerTest, TwentyNineUpgradesComeBackAfterAReload) {
