@@ -23,8 +23,8 @@ namespace {
 float Note(int semitones) {
   return 440.0f * std::exp2(static_cast<float>(semitones) / 12.0f);
 }
-constexpr int kC5 = 3, kD5 = 5, kE5 = 7, kG5 = 10, kA5 = 12, kB5 = 14, kC6 = 15, kE6 = 19, kG6 = 22, kC7 = 27;
-constexpr int kG4 = -2, kC4 = -9, kE4 = -5, kF4 = -4, kFs4 = -3;
+constexpr int kC5 = 3, kE5 = 7, kG5 = 10, kB5 = 14, kC6 = 15, kE6 = 19, kG6 = 22, kC7 = 27;
+constexpr int kG4 = -2, kE4 = -5, kF4 = -4, kFs4 = -3;
 
 Synth::Voice ManVoice(float start, float length, float pitch, float endPitch, std::vector<Vowel> vowels) {
   Synth::Voice v;

@@ -27,10 +27,10 @@ MusicPlayer::Track MusicPlayer::Wanted() const {
 
 void MusicPlayer::Update() {
   const Track wanted = Wanted();
-  if (wanted != playing_) Start(wanted);
+  if (wanted != playing_) Play(wanted);
 }
 
-void MusicPlayer::Start(Track track) {
+void MusicPlayer::Play(Track track) {
   playing_ = track;
   engine::AudioSource* source = audioSource.Get();
   if (!source) return;

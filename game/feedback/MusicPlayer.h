@@ -27,7 +27,7 @@ class MusicPlayer : public engine::Component {
  private:
   // What the level's state calls for now.
   Track Wanted() const;
-  void Start(Track track);
+  void Play(Track track);
 
   Track playing_ = Track::None;
   bool stingPlayed_ = false;
