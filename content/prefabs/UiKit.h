@@ -54,6 +54,7 @@ class UiKit {
   static engine::ui::Text* Caption(const std::string& name, engine::Transform& parent,
                                    const std::string& text, float fontSize, engine::Vec2 anchor,
                                    engine::Vec2 position, engine::Vec2 size);
+  // Buttons carry the click feedback (ButtonClick).
   // A big rounded button: a gradient from `color` down to `dark`, a thick dark rim, a drop shadow and a
   // bold label with a shadow. `icon` (optional) sits left of the label.
   static engine::ui::Button* Button(const std::string& name, engine::Transform& parent,
