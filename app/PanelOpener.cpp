@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/flow/UiManager.h"
+#include "game/progression/ShopManager.h"
 
 namespace app {
 
@@ -17,6 +18,11 @@ OpeningStep Press(std::string_view name) {
   };
 }
 
+// The shop has bound its tab buttons.
+bool ShopReady() {
+  return game::ShopManager::Instance && !game::ShopManager::Instance->FirstTime;
+}
+
 bool StartScreenUp() {
   return game::UiManager::instance && game::UiManager::instance->InitComplete;
 }
@@ -26,7 +32,7 @@ bool StartScreenUp() {
 const std::vector<OpenablePanel>& OpenablePanels() {
   static const std::vector<OpenablePanel> panels = {
       {"shop", "the shop on its guns tab", {Press("ShopButton")}},
-      {"ropes", "the shop on its ropes tab", {Press("ShopButton"), Press("RopesTab")}},
+      {"ropes", "the shop on its ropes tab", {Press("ShopButton"), ShopReady, Press("RopesTab")}},
       {"upgrade", "the gun upgrade", {Press("UpgradeButton")}},
       {"settings",
        "the start screen with the sound and vibration switches unfolded",

@@ -1,9 +1,12 @@
 #include "content/prefabs/CommonHierarchy.h"
 
 #include <string>
+#include <vector>
 
 #include "content/art/Sprites.h"
 #include "content/prefabs/PrincessPictures.h"
+#include "content/prefabs/ShopScreen.h"
+#include "content/prefabs/ShopStage.h"
 #include "content/prefabs/UiKit.h"
 #include "content/sound/ClipBank.h"
 #include "engine/audio/AudioListener.h"
@@ -52,9 +55,9 @@ constexpr Color kSwitchOff = Color::FromHex(0x9aa3b5);
 constexpr Color kFadeCover = Color::FromHex(0x141a30);
 constexpr float kPanelPopStart = 0.85f;
 
-const Color kRopeColors[] = {Color::FromHex(0xff4d4d), Color::FromHex(0xff9f1c), Color::FromHex(0xffe14d),
-                             Color::FromHex(0x5ee05e), Color::FromHex(0x3de0e0), Color::FromHex(0x4d7dff),
-                             Color::FromHex(0xa45dff), Color::FromHex(0xff66c4)};
+const std::vector<Color> kRopeColorTable = {
+    Color::FromHex(0xff4d4d), Color::FromHex(0xff9f1c), Color::FromHex(0xffe14d), Color::FromHex(0x5ee05e),
+    Color::FromHex(0x3de0e0), Color::FromHex(0x4d7dff), Color::FromHex(0xa45dff), Color::FromHex(0xff66c4)};
 
 void SetLayerRecursively(GameObject& object, int layer) {
   object.SetLayer(layer);
@@ -82,7 +85,7 @@ void BuildSurvivors(const CommonHierarchy::Setup& setup) {
 void BuildManagers() {
   GameObject::Create("SaveOrLoadManager")->AddComponent<SaveOrLoadManager>();
   GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  game->AllColor.assign(std::begin(kRopeColors), std::end(kRopeColors));
+  game->AllColor = kRopeColorTable;
   game->_enemyData = EnemyData::Kinds();
 
   GameObject* audio = GameObject::Create("AudioManager");
@@ -143,15 +146,14 @@ GameObject* BuildCamerasAndLight(const CommonHierarchy::Setup& setup) {
 void BuildShopStage() {
   GameObject* stage = Named("Shop3DItems", nullptr, kShopStage + Vec3{0, -1.2f, 6});
   Transform& t = stage->GetTransform();
-  GameObject* preview = Named("ShopPreview", &t);
-  Named("GunPreviews", &preview->GetTransform());
-  Named("RopePreview", &preview->GetTransform());
+  ShopStage::BuildPreviews(*Named("ShopPreview", &t));
   Named("Spare", &t);  // no screen uses child 1; it keeps the later children at their indices
   Named("GiftItems", &t);
   Named("Celebration", &t);
   GameObject* upgrade = Named("UpgradeStage", &t);
   GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
-  effect->AddComponent<engine::ParticleSystem>()->Settings().playOnEnable = false;
+  effect->AddComponent<engine::ParticleSystem>();
+  ShopStage::SetUpUpgradeEffect(*effect);
   Named("King", &upgrade->GetTransform());
   SetLayerRecursively(*stage, GameLayers::kShopStage);
 }
@@ -180,9 +182,14 @@ class CanvasBuilder {
     blocker->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
     ui_.UiPanel[UiManager::kInputBlocker] = Hidden(blocker);
     Fade();
+    const ShopScreen::Covered covered{Get(ui_.UiPanel[UiManager::kFirstPanel]),
+                                      Get(ui_.UiPanel[UiManager::kStartOverlay])};
+    ShopScreen::BuildShop(*Get(ui_.UiPanel[UiManager::kShopPanel]), kRopeColorTable, covered);
+    ShopScreen::BuildUpgrade(*Get(ui_.UiPanel[UiManager::kOtherPanel]), Get(ui_.UpgradeHint), covered);
   }
 
  private:
+  static GameObject* Get(const UiManager::ObjectRef& ref) { return ref.Get(); }
   static GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
     return object;
@@ -248,10 +255,16 @@ class CanvasBuilder {
         UiKit::Button("UpgradeButton", it, "UPGRADE", Palette::Purple, Palette::PurpleDark, kBottomRight,
                       {-240, 250}, {400, 180}, sprites_.Star());
     ui_.UpgradeHint = &Badge(upgrade->GetTransform(), {-16, -16})->GetGameObject();
+    OnClick(*upgrade, [](UiManager& ui) {
+      if (GameObject* panel = ui.UiPanel[UiManager::kOtherPanel].Get()) panel->SetActive(true);
+    });
     engine::ui::Button* settings = UiKit::IconButton("SettingsButton", it, sprites_.Gear(), Palette::Orange,
                                                      Palette::OrangeDark, kTopLeft, {110, -115}, 120);
     engine::ui::Button* sound = Switch("SoundSwitch", it, sprites_.Sound(), {110, -255});
     engine::ui::Button* vibrate = Switch("VibrateSwitch", it, sprites_.Vibrate(), {110, -385});
+    OnClick(*settings, [](UiManager& ui) { ui.OnSettingClick(); });
+    OnClick(*sound, [](UiManager& ui) { ui.OnSoundClick(); });
+    OnClick(*vibrate, [](UiManager& ui) { ui.OnVibrateClick(); });
     ui_.soundUI = sound->GetGameObject().GetComponent<engine::ui::Image>();
     ui_.vibrateUI = vibrate->GetGameObject().GetComponent<engine::ui::Image>();
     engine::ui::Button* skip = UiKit::Button("SkipButton", it, "SKIP \u25B6", Palette::Orange,
@@ -279,6 +292,7 @@ class CanvasBuilder {
     engine::ui::Button* pause =
         UiKit::IconButton("PauseButton", top->GetTransform(), sprites_.Pause(), Palette::Blue,
                           Palette::BlueDark, kTopLeft, {110, -115}, 120);
+    OnClick(*pause, [](UiManager& ui) { ui.OnPauseClick(); });
     ui_.LevelTxt.push_back(UiKit::Label("LevelTitle", top->GetTransform(), "Level 1", 64, Color::White(),
                                         kTop, {0, -250}, {600, 90}));
 
@@ -372,6 +386,9 @@ class CanvasBuilder {
     panel->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
     UiKit::Label("Paused", panel->GetTransform(), "PAUSED", 130, Color::White(), kCenter, {0, 120},
                  {800, 160});
+    engine::ui::Button* resume = UiKit::Button("ResumeButton", panel->GetTransform(), "RESUME", Palette::Green,
+                                               Palette::GreenDark, kCenter, {0, -120}, {560, 180});
+    OnClick(*resume, [](UiManager& ui) { ui.OnPauseClick(); });
     ui_.UiPanel[UiManager::kPausePanel] = panel;
   }
 
