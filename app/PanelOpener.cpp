@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/flow/FadeManager.h"
 #include "game/flow/UiManager.h"
 #include "game/progression/ShopManager.h"
 
@@ -23,6 +25,13 @@ bool ShopReady() {
   return game::ShopManager::Instance && !game::ShopManager::Instance->FirstTime;
 }
 
+// The fade-in has cleared the screen (a pause before would freeze it dark).
+bool ScreenClear() {
+  const game::FadeManager* fade = game::FadeManager::instance;
+  const auto* image = fade ? fade->GetGameObject().GetComponent<engine::ui::Image>() : nullptr;
+  return !image || image->GetColor().a <= 0;
+}
+
 bool StartScreenUp() {
   return game::UiManager::instance && game::UiManager::instance->InitComplete;
 }
@@ -37,7 +46,7 @@ const std::vector<OpenablePanel>& OpenablePanels() {
       {"settings",
        "the start screen with the sound and vibration switches unfolded",
        {Press("SettingsButton")}},
-      {"pause", "play, paused", {Press("PlayButton"), Press("PauseButton")}},
+      {"pause", "play, paused", {Press("PlayButton"), ScreenClear, Press("PauseButton")}},
   };
   return panels;
 }
