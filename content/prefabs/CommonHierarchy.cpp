@@ -313,6 +313,7 @@ class CanvasBuilder {
         UiKit::IconButton("SuperPowerButton", power, sprites_.Power(), Palette::Purple, Palette::PurpleDark,
                           {1, 0.5f}, {-95, 0}, 180);
     OnClick(*super, [](UiManager& ui) { ui.OnSuperPowerClick(); });
+    UiKit::OwnSound(*super);
     ui_._gamePlayBtns = {pause, super};
     GameObject* banner =
         &UiKit::Picture("PowerBanner", t, sprites_.Power(), kCenter, {0, 160}, {220, 220})->GetGameObject();
@@ -332,8 +333,8 @@ class CanvasBuilder {
     GameObject* panel = Hidden(UiKit::Screen("WinPanel", root_, true));
     StartSmall(*panel);
     Transform& content = UiKit::Fill("Content", panel->GetTransform())->GetTransform();
-    UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
-                  {0, -300}, {680, 200}, sprites_.Coin());
+    UiKit::OwnSound(*UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange,
+                                   Palette::OrangeDark, kCenter, {0, -300}, {680, 200}, sprites_.Coin()));
     engine::ui::Image* card =
         UiKit::Card("Card", content, kCenter, {0, 190}, {860, 600}, Palette::Card, Palette::CardEdge, 60);
     Transform& c = card->GetTransform();
@@ -346,6 +347,7 @@ class CanvasBuilder {
     ui_.LevelTxt.push_back(UiKit::Caption("LevelTitle", c, "Level 1", 72, kBottom, {0, 110}, {600, 100}));
     engine::ui::Button* normal = UiKit::Button("NormalCoinButton", content, "CLAIM 25", Palette::Green,
                                                Palette::GreenDark, kCenter, {0, -520}, {440, 140});
+    UiKit::OwnSound(*normal);
     normal->GetTransform().SetLocalScale(Vec3::Zero());
     ui_._normalCoinBtn = normal;
     ui_.UiPanel[UiManager::kWinPanel] = panel;
@@ -372,8 +374,8 @@ class CanvasBuilder {
     Transform& t = panel->GetTransform();
     UiKit::Label("Title", t, "NEW GUN!", 110, Palette::Orange, kTop, {0, -380}, {800, 140});
     UiKit::Picture("GunFrame", t, sprites_.Frame(), kCenter, {0, 120}, {620, 620});
-    UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom, {0, 520},
-                  {600, 200});
+    UiKit::OwnSound(*UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom,
+                                   {0, 520}, {600, 200}));
     engine::ui::Button* skip = UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
                                              kBottom, {0, 320}, {380, 120});
     skip->GetTransform().SetLocalScale(Vec3::Zero());
@@ -386,8 +388,9 @@ class CanvasBuilder {
     panel->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
     UiKit::Label("Paused", panel->GetTransform(), "PAUSED", 130, Color::White(), kCenter, {0, 120},
                  {800, 160});
-    engine::ui::Button* resume = UiKit::Button("ResumeButton", panel->GetTransform(), "RESUME", Palette::Green,
-                                               Palette::GreenDark, kCenter, {0, -120}, {560, 180});
+    engine::ui::Button* resume =
+        UiKit::Button("ResumeButton", panel->GetTransform(), "RESUME", Palette::Green, Palette::GreenDark,
+                      kCenter, {0, -120}, {560, 180});
     OnClick(*resume, [](UiManager& ui) { ui.OnPauseClick(); });
     ui_.UiPanel[UiManager::kPausePanel] = panel;
   }

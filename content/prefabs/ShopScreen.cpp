@@ -48,12 +48,6 @@ auto Call(T* component, void (T::*method)()) {
   };
 }
 
-// A button whose press plays a sound of its own: no click over it.
-engine::ui::Button* OwnSound(engine::ui::Button* button) {
-  button->GetGameObject().GetComponent<ButtonClick>()->clicksfx = true;
-  return button;
-}
-
 void Hide(GameObject& object) {
   object.SetActive(false);
 }
@@ -80,8 +74,9 @@ void PriceTag(Transform& button, int price) {
 }
 
 engine::ui::Button* FreeCoinButton(Transform& parent, Vec2 anchor, Vec2 position) {
-  return OwnSound(UiKit::Button("FreeCoinButton", parent, "FREE +150", Palette::Green, Palette::GreenDark,
-                                anchor, position, {380, 120}, Sprites::Get().Coin()));
+  return UiKit::OwnSound(*UiKit::Button("FreeCoinButton", parent, "FREE +150", Palette::Green,
+                                        Palette::GreenDark, anchor, position, {380, 120},
+                                        Sprites::Get().Coin()));
 }
 
 // The notice shown when the coins do not reach the price; a tap anywhere puts it away.
@@ -171,11 +166,19 @@ Tab TabPanel(const std::string& name, Transform& sheet, bool guns, const std::ve
   engine::ui::Button* unlock =
       UiKit::Button("UnlockButton", t, "UNLOCK", Palette::Orange, Palette::OrangeDark, kBottom, {0, 120},
                     {620, 160}, Sprites::Get().Lock());
-  OwnSound(unlock);
+  UiKit::OwnSound(*unlock);
   const int price = guns ? ShopScreen::kGunPrice : ShopScreen::kRopePrice;
   PriceTag(unlock->GetTransform(), price);
 
+  engine::ui::Image* soldOut = UiKit::Card("SoldOut", unlock->GetTransform(), kCenter, {0, 0}, {620, 160},
+                                           Palette::Green, Palette::GreenDark, 51);
+  soldOut->SetRaycastTarget(false);
+  UiKit::Label("Label", soldOut->GetTransform(), "ALL OWNED \u2714", 64, Color::White(), kCenter, {0, 4},
+               {560, 120});
+  Hide(soldOut->GetGameObject());
+
   auto* manager = panel->AddComponent<ShopPanelManager>();
+  manager->soldOutMark = &soldOut->GetGameObject();
   manager->GunPanel = guns;
   manager->CoinNeed = price;
   manager->ContentGM = &content->GetGameObject();
@@ -189,7 +192,7 @@ engine::ui::Button* TabButton(const std::string& name, Transform& sheet, const s
   engine::ui::Button* tab = UiKit::Button(name, sheet, label, Palette::Blue, Palette::BlueDark, kTop, {x, 4},
                                           {470, 132}, std::move(icon));
   tab->GetGameObject().GetComponent<engine::ui::Image>()->ClearGradient();
-  return OwnSound(tab);
+  return UiKit::OwnSound(*tab);
 }
 
 }  // namespace
@@ -271,7 +274,7 @@ void ShopScreen::BuildUpgrade(GameObject& panel, GameObject* upgradeHint, const 
 
   engine::ui::Button* buy = UiKit::Button("BuyUpgradeButton", c, "UPGRADE", Palette::Green,
                                           Palette::GreenDark, kBottom, {0, 250}, {620, 170}, sprites.Star());
-  OwnSound(buy);
+  UiKit::OwnSound(*buy);
   PriceTag(buy->GetTransform(), kUpgradePrice);
   OnClick(*buy, Call(upgrade, &UpgradeManager::OnUpgradeClick));
   engine::ui::Button* free = FreeCoinButton(c, kBottom, {0, 95});

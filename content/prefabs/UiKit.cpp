@@ -98,6 +98,11 @@ engine::ui::Button* UiKit::Button(const std::string& name, engine::Transform& pa
   return button;
 }
 
+engine::ui::Button* UiKit::OwnSound(engine::ui::Button& button) {
+  button.GetGameObject().GetComponent<ButtonClick>()->clicksfx = true;
+  return &button;
+}
+
 engine::ui::Button* UiKit::IconButton(const std::string& name, engine::Transform& parent,
                                       engine::ui::SpritePtr icon, Color color, Color dark, Vec2 anchor,
                                       Vec2 position, float diameter) {

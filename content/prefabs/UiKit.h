@@ -61,6 +61,8 @@ class UiKit {
                                     const std::string& label, engine::Color color, engine::Color dark,
                                     engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                                     engine::ui::SpritePtr icon = nullptr);
+  // Marks a button whose press plays a sound of its own: no click sound over it.
+  static engine::ui::Button* OwnSound(engine::ui::Button& button);
   // A round icon button.
   static engine::ui::Button* IconButton(const std::string& name, engine::Transform& parent,
                                         engine::ui::SpritePtr icon, engine::Color color, engine::Color dark,

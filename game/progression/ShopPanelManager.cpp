@@ -142,12 +142,22 @@ void ShopPanelManager::Relock() {
     const float scale = PanelItems[0]->GetTransform().LocalScale().y - kBreath;
     Breathe(PanelItems[i]->GetGameObject(), scale, GunPanel ? kGunBreathId : kRopeBreathId, true);
   }
+  ShowSoldOut();
+}
+
+void ShopPanelManager::ShowSoldOut() {
+  if (GameObject* mark = soldOutMark.Get()) mark->SetActive(!AnyLocked());
+}
+
+bool ShopPanelManager::AnyLocked() const {
+  for (size_t i = 0; i < PanelItems.size(); ++i)
+    if (Locked(static_cast<int>(i))) return true;
+  return false;
 }
 
 void ShopPanelManager::OnUnlockBtnClick() {
   Block(true);
-  bool anyLocked = false;
-  for (size_t i = 0; i < PanelItems.size() && !anyLocked; ++i) anyLocked = Locked(static_cast<int>(i));
+  const bool anyLocked = AnyLocked();
   UiManager* ui = UiManager::instance;
   ShopManager* shop = ShopManager::Instance;
   engine::ui::Text* coinText = shop ? shop->CoinText.Get() : nullptr;
@@ -220,6 +230,7 @@ engine::Routine ShopPanelManager::UnlockRandomItem(bool Gun) {
     Breathe(item->GetGameObject(), ySize - kBreath, kGunBreathId, false);
   Vibrate(kUnlockHaptic);
   Block(false);
+  ShowSoldOut();
 }
 
 engine::Routine ShopPanelManager::delayBlockUi() {

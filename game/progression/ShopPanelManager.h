@@ -38,6 +38,8 @@ class ShopPanelManager : public engine::Component {
   std::vector<ObjectRef> LockGm;
   std::vector<int32_t> LockID;
   bool firstTime = true;
+  // Shown over the unlock button once every item of the tab is owned; the button still answers.
+  ObjectRef soldOutMark;
 
   void Start() override { Init(); }
   void OnEnable() override;
@@ -56,6 +58,8 @@ class ShopPanelManager : public engine::Component {
   engine::Routine delayBlockUi();
   bool Owned(int item) const;
   void Relock();
+  void ShowSoldOut();
+  bool AnyLocked() const;
   void Breathe(engine::GameObject& item, float scale, int id, bool linear);
   void FlashGreen(engine::GameObject& item, float duration);
 };

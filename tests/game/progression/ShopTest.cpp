@@ -138,6 +138,8 @@ TEST_F(ShopTest, TooFewCoinsBuyNothingAndSayWhy) {
 TEST_F(ShopTest, WithEverythingOwnedTheUnlockTakesNoCoins) {
   for (int id = 0; id < 14; ++id) Inventory().PlayerGuns[id] = true;
   OpenShop();
+  Seconds(0.6);
+  EXPECT_TRUE(At(std::string(kGunsUnlock) + "/SoldOut").ActiveSelf());
   Ui().coin = 500;
   Press(At(kGunsUnlock));
   EXPECT_EQ(Ui().coin, 500);
