@@ -7,9 +7,9 @@
 #include "engine/render/ChainRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
-#include "game/feedback/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
+#include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/RopeShop3DAnimateController.h"
 #include "game/services/KX_AnalyticsEvents.h"
@@ -24,12 +24,6 @@ ShopManager* ShopManager::Instance = nullptr;
 namespace {
 
 constexpr float kInitDelay = 0.2f;
-
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
 
 void SetActive(const ShopManager::ObjectRef& ref, bool active) {
   if (GameObject* o = ref.Get()) o->SetActive(active);
@@ -46,6 +40,8 @@ void TweenSharedColor(const GameObject* object, engine::Color color, float durat
 }
 
 }  // namespace
+
+using MenuFeedback::ChildOf;
 
 void ShopManager::Awake() {
   Instance = this;
@@ -113,12 +109,12 @@ void ShopManager::OnBackBtnClick() {
 }
 
 void ShopManager::OnGunPanelClick() {
-  if (AudioManager::instance) AudioManager::instance->Play(kTabClip);
+  MenuFeedback::PlayClip(kTabClip);
   SelectTabSprite(0);
 }
 
 void ShopManager::OnRopeBtnClick() {
-  if (AudioManager::instance) AudioManager::instance->Play(kTabClip);
+  MenuFeedback::PlayClip(kTabClip);
   SelectTabSprite(1);
 }
 

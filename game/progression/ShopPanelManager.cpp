@@ -3,9 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/ui/Graphic.h"
-#include "game/feedback/AudioManager.h"
-#include "game/feedback/VibrationManager.h"
 #include "game/flow/UiManager.h"
+#include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/ShopManager.h"
 
@@ -35,34 +34,15 @@ constexpr float kNudgeTime = 0.1f;
 const engine::Color kNotEnough = engine::Color::FromHex(0xff3b3b);
 const engine::Color kGreen = engine::Color::FromHex(0x4cd964);
 
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
-
-// A colour change to `color` and back on a graphic.
-void Flash(engine::ui::Graphic& graphic, engine::Color color, float duration) {
-  engine::Handle<engine::ui::Graphic> h(&graphic);
-  Tweens::ToOn(
-      graphic.GetGameObject(), [h] { return h->GetColor(); }, [h](engine::Color c) { h->SetColor(c); }, color,
-      duration)
-      ->SetLoops(2, LoopType::Yoyo);
-}
-
 void Block(bool status) {
   if (UiManager::instance) UiManager::instance->BlockUiPanel(status);
 }
 
-void Play(int clip) {
-  if (AudioManager::instance) AudioManager::instance->Play(clip);
-}
-
-void Vibrate(int haptic) {
-  if (VibrationManager::instance) VibrationManager::instance->DoVibrate(haptic);
-}
-
 }  // namespace
+
+using MenuFeedback::ChildOf;
+using MenuFeedback::Flash;
+using MenuFeedback::Vibrate;
 
 void ShopPanelManager::Init() {
   unlockBtn = ChildOf(&GetGameObject(), 1);
@@ -165,13 +145,13 @@ void ShopPanelManager::OnUnlockBtnClick() {
     for (auto& item : PanelItems)
       if (auto* image = item ? item->GetGameObject().GetComponent<engine::ui::Graphic>() : nullptr)
         Flash(*image, kGreen, kFlash);
-    Play(kAllOwnedClip);
+    MenuFeedback::PlayClip(kAllOwnedClip);
     StartRoutine(delayBlockUi());
     return;
   }
   if (!ui || ui->coin < CoinNeed) {
     Vibrate(kNotEnoughHaptic);
-    Play(kNotEnoughClip);
+    MenuFeedback::PlayClip(kNotEnoughClip);
     if (coinText) Flash(*coinText, kNotEnough, kFlash);
     Block(false);
     if (GameObject* notice = NotEoughCoinGM.Get()) notice->SetActive(true);
@@ -198,7 +178,7 @@ engine::Routine ShopPanelManager::UnlockRandomItem(bool Gun) {
       Tweens::Scale(item->GetTransform(), ySize - kTickDip, kTickTime)
           ->SetLoops(2, LoopType::Yoyo)
           ->SetEase(Ease::InOutElastic);
-    Play(kTickClip);
+    MenuFeedback::PlayClip(kTickClip);
     co_await engine::WaitForSeconds(engine::Random::Global().Range(0.1f, 0.16f));
   }
   ShopManager* shop = ShopManager::Instance;
@@ -210,7 +190,7 @@ engine::Routine ShopPanelManager::UnlockRandomItem(bool Gun) {
     if (shop) shop->SelectProjectile(winner);
     if (inventory) inventory->AddMoreProjectile(winner);
   }
-  Play(kUnlockClip);
+  MenuFeedback::PlayClip(kUnlockClip);
   if (GameObject* mark = LockGm[static_cast<size_t>(winner)].Get()) mark->SetActive(false);
   engine::ui::Button* item = PanelItems[static_cast<size_t>(winner)].Get();
   if (item) {
@@ -246,23 +226,23 @@ void ShopPanelManager::Shuffle() {
 
 void ShopPanelManager::OnGunItemClick(int GunID) {
   if (Locked(GunID)) {
-    Play(kLockedClip);
+    MenuFeedback::PlayClip(kLockedClip);
     if (GameObject* unlock = unlockBtn.Get())
       Tweens::Scale(unlock->GetTransform(), kNudge, kNudgeTime)
           ->SetLoops(2, LoopType::Yoyo)
           ->SetEase(Ease::InOutElastic);
     return;
   }
-  Play(kSelectClip);
+  MenuFeedback::PlayClip(kSelectClip);
   if (ShopManager::Instance) ShopManager::Instance->SelectGun(GunID);
 }
 
 void ShopPanelManager::OnProjecctileItemClick(int pID) {
   if (Locked(pID)) {
-    Play(kLockedClip);
+    MenuFeedback::PlayClip(kLockedClip);
     return;
   }
-  Play(kSelectClip);
+  MenuFeedback::PlayClip(kSelectClip);
   if (ShopManager::Instance) ShopManager::Instance->SelectProjectile(pID);
 }
 

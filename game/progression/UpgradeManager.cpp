@@ -1,9 +1,8 @@
 #include "game/progression/UpgradeManager.h"
 
 #include "engine/core/tween/ObjectTweens.h"
-#include "game/feedback/AudioManager.h"
-#include "game/feedback/VibrationManager.h"
 #include "game/flow/UiManager.h"
+#include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
@@ -29,29 +28,11 @@ constexpr float kPictureDipTime = 0.1f;
 constexpr float kMaxDip = 0.9f;
 const engine::Color kGreen = engine::Color::FromHex(0x4cd964);
 
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
-
-void Flash(engine::ui::Graphic& graphic, engine::Color color, float duration) {
-  engine::Handle<engine::ui::Graphic> h(&graphic);
-  Tweens::ToOn(
-      graphic.GetGameObject(), [h] { return h->GetColor(); }, [h](engine::Color c) { h->SetColor(c); }, color,
-      duration)
-      ->SetLoops(2, LoopType::Yoyo);
-}
-
-void Vibrate(int haptic) {
-  if (VibrationManager::instance) VibrationManager::instance->DoVibrate(haptic);
-}
-
-void Play(int clip) {
-  if (AudioManager::instance) AudioManager::instance->Play(clip);
-}
-
 }  // namespace
+
+using MenuFeedback::ChildOf;
+using MenuFeedback::Flash;
+using MenuFeedback::Vibrate;
 
 void UpgradeManager::OnEnable() {
   if (GameObject* hint = UpgradeHint.Get()) hint->SetActive(false);
@@ -88,17 +69,17 @@ void UpgradeManager::OnUpgradeClick() {
       Tweens::Scale(level->GetTransform(), kMaxDip, kFlash)->SetLoops(2, LoopType::Yoyo);
       Flash(*level, kGreen, kFlash);
     }
-    Play(kMaxClip);
+    MenuFeedback::PlayClip(kMaxClip);
     return;
   }
   if (ui->coin < CoinNeed) {
-    Play(kNotEnoughClip);
+    MenuFeedback::PlayClip(kNotEnoughClip);
     Vibrate(kNotEnoughHaptic);
     if (GameObject* notice = NotEoughCoinGM.Get()) notice->SetActive(true);
     return;
   }
   if (engine::ParticleSystem* burst = effect.Get()) burst->Play();
-  Play(kUpgradeClip);
+  MenuFeedback::PlayClip(kUpgradeClip);
   Vibrate(kUpgradeHaptic);
   ui->coin -= CoinNeed;
   ui->SetCoin();
