@@ -30,7 +30,7 @@ namespace {
 constexpr int kGuns = PlayerRigs::kCount;
 constexpr float kGunScale = 1.9f;
 // Side on, barrel to the right, turned a little towards the camera and tipped up.
-constexpr Vec3 kGunPose{0, 100, 6};
+constexpr Vec3 kGunPose{-6, 102, -10};
 constexpr float kRopeLength = 2.0f;
 constexpr float kOrbitRadius = 0.85f;
 constexpr float kOrbitSpeed = 4;  // degrees per physics step
@@ -74,7 +74,7 @@ void BuildBackdrop(GameObject& parent) {
 
 void BuildGunPreviews(GameObject& parent) {
   for (int id = 0; id < kGuns; ++id) {
-    GameObject* preview = Child("Gun " + std::to_string(id), parent, kPreviewCentre);
+    GameObject* preview = Child("Gun " + std::to_string(id), parent, kPreviewCentre + Vec3{0, 0.3f, 0});
     preview->GetTransform().SetLocalEulerAngles(kGunPose);
     preview->GetTransform().SetLocalScale(Vec3::One() * kGunScale);
     // The model's grip sits at its origin: shift it so that the gun turns about its middle.
