@@ -31,7 +31,7 @@ constexpr int kGuns = PlayerRigs::kCount;
 constexpr float kGunScale = 1.9f;
 // Side on, barrel to the right, turned a little towards the camera and tipped up.
 constexpr Vec3 kGunPose{-6, 102, -10};
-constexpr float kRopeLength = 2.0f;
+constexpr float kRopeLength = 1.8f;
 constexpr float kOrbitRadius = 0.85f;
 constexpr float kOrbitSpeed = 4;  // degrees per physics step
 constexpr Vec3 kPreviewCentre = ShopStage::kPreviewCentre;
@@ -97,7 +97,7 @@ GameObject* KinematicPiece(const std::string& name, GameObject& parent, Vec3 pos
 // hangs from, bobbing slowly, 2 the centre the knot circles, bobbing quickly, 3 the knot at the rope's end.
 void BuildRopePreview(GameObject& parent) {
   GameObject* showcase = Child("RopeShowcase", parent, kPreviewCentre);
-  const Vec3 ringAt{0, 1.2f, 0}, centreAt{0, -0.25f, 0};
+  const Vec3 ringAt{0, 0.85f, 0}, centreAt{0, -0.4f, 0};
 
   GameObject* rope = Child("Rope", *showcase, ringAt);
   rope->GetTransform().SetLocalEulerAngles({90, 0, 0});  // laid out downwards
