@@ -33,7 +33,6 @@ constexpr int kColumns = 3;
 constexpr Vec2 kCell{300, 268};
 constexpr Color kTabIdle = Color::FromHex(0x8d9ab3);
 constexpr Color kLockShade{0.12f, 0.16f, 0.3f, 0.42f};
-constexpr Color kUpgradeDim{0.06f, 0.08f, 0.16f, 0.72f};
 
 template <class Fn>
 void OnClick(engine::ui::Button& button, Fn action) {
@@ -240,8 +239,8 @@ void ShopScreen::BuildShop(GameObject& panel, const std::vector<Color>& ropeColo
 
 void ShopScreen::BuildUpgrade(GameObject& panel, GameObject* upgradeHint, const Covered& covered) {
   Transform& t = panel.GetTransform();
-  auto* dim = panel.AddComponent<engine::ui::Image>();
-  dim->SetColor(kUpgradeDim);
+  // Clear, not dimmed: the upgrade's sparks burst over the level above the card.
+  panel.AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
   auto* upgrade = panel.AddComponent<UpgradeManager>();
   CoverWhileShown(panel, {covered.startOverlay});
   OnClick(*BackButton(t), [h = engine::Handle<GameObject>(&panel)] {

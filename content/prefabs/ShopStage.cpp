@@ -163,18 +163,17 @@ void ShopStage::SetUpUpgradeEffect(GameObject& effect) {
   engine::ParticleSettings& sparks = effect.GetComponent<engine::ParticleSystem>()->Settings();
   sparks.playOnEnable = false;
   sparks.duration = 0.6f;
-  sparks.lifetime = {0.7f, 1.2f};
-  sparks.speed = {2.5f, 5.5f};
-  sparks.size = {0.12f, 0.26f};
-  sparks.startColor = Color::FromHex(0xffe14d);
-  sparks.endColor = Color::FromHex(0xff7a1a).WithAlpha(0);
-  sparks.endSize = 0.3f;
-  sparks.gravity = 0.4f;
-  sparks.drag = 1.2f;
-  sparks.bursts = {{0, 70}, {0.15f, 40}};
+  sparks.lifetime = {0.8f, 1.3f};
+  sparks.speed = {3, 6.5f};
+  sparks.size = {0.16f, 0.3f};
+  sparks.startColor = Color::FromHex(0xffc21a);
+  sparks.endColor = Color::FromHex(0xff6a00).WithAlpha(0.2f);
+  sparks.endSize = 0.35f;
+  sparks.gravity = 0.5f;
+  sparks.drag = 1.1f;
+  sparks.bursts = {{0, 80}, {0.15f, 50}};
   sparks.shape = engine::ParticleSettings::Shape::Cone;
-  sparks.coneAngle = 70;
-  sparks.additive = true;
+  sparks.coneAngle = 75;
 }
 
 }  // namespace game
