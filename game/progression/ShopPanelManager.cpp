@@ -109,18 +109,17 @@ engine::Routine ShopPanelManager::startAnimDelay(bool gunPanel) {
   for (auto& item : PanelItems)
     if (item) Tweens::Scale(item->GetTransform(), 1, random.Range(0.1f, 0.2f))->SetEase(Ease::Linear);
   co_await engine::WaitForSeconds(kRelockWait);
-  (void)gunPanel;
-  Relock();
+  Relock(gunPanel);
 }
 
-void ShopPanelManager::Relock() {
+void ShopPanelManager::Relock(bool gunPanel) {
   for (size_t i = 0; i < PanelItems.size(); ++i) {
     LockID[i] = static_cast<int32_t>(i);
     LockGm[i] = ChildOf(ChildOf(PanelItems[i].Get() ? &PanelItems[i]->GetGameObject() : nullptr, 0), 0);
     if (!Owned(static_cast<int>(i)) || !PanelItems[i]) continue;
     if (LockGm[i]) LockGm[i]->SetActive(false);
     const float scale = PanelItems[0]->GetTransform().LocalScale().y - kBreath;
-    Breathe(PanelItems[i]->GetGameObject(), scale, GunPanel ? kGunBreathId : kRopeBreathId, true);
+    Breathe(PanelItems[i]->GetGameObject(), scale, gunPanel ? kGunBreathId : kRopeBreathId, true);
   }
   ShowSoldOut();
 }

@@ -57,7 +57,8 @@ class ShopPanelManager : public engine::Component {
   engine::Routine UnlockRandomItem(bool Gun);
   engine::Routine delayBlockUi();
   bool Owned(int item) const;
-  void Relock();
+  // Lock marks from ownership; owned items breathe (animation id by tab).
+  void Relock(bool gunPanel);
   void ShowSoldOut();
   bool AnyLocked() const;
   void Breathe(engine::GameObject& item, float scale, int id, bool linear);
