@@ -260,8 +260,8 @@ class CanvasBuilder {
     });
     engine::ui::Button* settings = UiKit::IconButton("SettingsButton", it, sprites_.Gear(), Palette::Orange,
                                                      Palette::OrangeDark, kTopLeft, {110, -115}, 120);
-    engine::ui::Button* sound = Switch("SoundSwitch", it, sprites_.Sound(), {110, -255});
-    engine::ui::Button* vibrate = Switch("VibrateSwitch", it, sprites_.Vibrate(), {110, -385});
+    engine::ui::Button* sound = Switch("SoundSwitch", it, sprites_.Sound(), {232, -115});
+    engine::ui::Button* vibrate = Switch("VibrateSwitch", it, sprites_.Vibrate(), {337, -115});
     OnClick(*settings, [](UiManager& ui) { ui.OnSettingClick(); });
     OnClick(*sound, [](UiManager& ui) { ui.OnSoundClick(); });
     OnClick(*vibrate, [](UiManager& ui) { ui.OnVibrateClick(); });
@@ -277,7 +277,7 @@ class CanvasBuilder {
   engine::ui::Button* Switch(const std::string& name, Transform& parent, engine::ui::SpritePtr icon,
                              Vec2 position) {
     engine::ui::Button* button = UiKit::IconButton(name, parent, std::move(icon), Palette::Green,
-                                                   Palette::Green, kTopLeft, position, 110);
+                                                   Palette::Green, kTopLeft, position, 94);
     auto* face = button->GetGameObject().GetComponent<engine::ui::Image>();
     face->ClearGradient();
     button->GetTransform().SetLocalScale(Vec3::Zero());
