@@ -202,3 +202,56 @@ TEST(ShopScroll, ListsScrollToTheSelectedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShopDragTest : public testsupport::MenuFixture {
+ protected:
+  engine::Vec2 WindowCentre() {
+    return At("ShopPanel/PreviewWindow").GetComponent<engine::ui::RectTransform>()->ScreenBounds().Center();
+  }
+  void Drag(engine::Vec2 from, engine::Vec2 by, int frames) {
+    input.Queue({engine::PointerEvent::Kind::Down, 0, from});
+    Frames(1);
+    for (int k = 1; k <= frames; ++k) {
+      input.Queue({engine::PointerEvent::Kind::Move, 0, from + by * (static_cast<float>(k) / frames)});
+      input.QueuePointerMotion(by * (1.0f / frames));
+      Frames(1);
+    }
+  }
+  void Release(engine::Vec2 at) {
+    input.Queue({engine::PointerEvent::Kind::Up, 0, at});
+    Frames(2);
+  }
+};
+
+TEST_F(ShopDragTest, ADragTurnsTheGunAgainstTheMovement) {
+  OpenShop();
+  engine::Transform& gun = ShopManager::Instance->ShopGun3D[0]->GetTransform();
+  const engine::Vec3 before = gun.Forward();
+  const engine::Vec2 from = WindowCentre();
+  Drag(from, {120, 0}, 6);
+  Release(from + engine::Vec2{120, 0});
+  const engine::Vec3 after = gun.Forward();
+  EXPECT_GT(engine::Vec3::Angle(before, after), 20) << "800 degrees per axis unit and second";
+  EXPECT_FALSE(ShopManager::Instance->ShopGun3D[1]->ActiveSelf());
+}
+
+TEST_F(ShopDragTest, DraggingTheRopePreviewHoldsItsRingWhileTheRestBobs) {
+  OpenShop();
+  Click("ShopPanel/Sheet/RopesTab");
+  engine::Transform& preview = ShopManager::Instance->ShopRope3D->GetTransform();
+  engine::Transform& ring = *preview.GetChild(1);
+  engine::Transform& centre = *preview.GetChild(2);
+  const engine::Vec2 from = WindowCentre();
+  Drag(from, {0, 4}, 2);
+  const engine::Vec3 ringAt = ring.Position(), centreAt = centre.Position();
+  Seconds(0.1);
+  EXPECT_EQ(ring.Position(), ringAt) << "the ring's bobbing (92) is paused";
+  EXPECT_NE(centre.Position(), centreAt) << "the other bobbing (93) goes on";
+  Release(from);
+  Seconds(0.1);
+  EXPECT_NE(ring.Position(), ringAt);
+}
+
+}  // namespace
