@@ -7,6 +7,7 @@
 #include "app/DataDirectory.h"
 #include "app/EngineServices.h"
 #include "app/GameStartup.h"
+#include "app/PanelOpener.h"
 #include "app/Profile.h"
 #include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
@@ -80,6 +81,8 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
     return 2;  // a level that cannot be loaded, as for one the build does not have
   }
+
+  if (options.openPanel) engine.AddModule<PanelOpener>(*FindOpenablePanel(*options.openPanel));
 
   // A headless run with no limit and no bot would never end.
   const bool demo = !window && !options.autoplay && !options.frames && !options.seconds;

@@ -1,9 +1,12 @@
 #include "content/prefabs/CommonHierarchy.h"
 
 #include <string>
+#include <vector>
 
 #include "content/art/Sprites.h"
 #include "content/prefabs/PrincessPictures.h"
+#include "content/prefabs/ShopScreen.h"
+#include "content/prefabs/ShopStage.h"
 #include "content/prefabs/UiKit.h"
 #include "content/sound/ClipBank.h"
 #include "content/sound/MusicBank.h"
@@ -55,9 +58,9 @@ constexpr Color kSwitchOff = Color::FromHex(0x9aa3b5);
 constexpr Color kFadeCover = Color::FromHex(0x141a30);
 constexpr float kPanelPopStart = 0.85f;
 
-const Color kRopeColors[] = {Color::FromHex(0xff4d4d), Color::FromHex(0xff9f1c), Color::FromHex(0xffe14d),
-                             Color::FromHex(0x5ee05e), Color::FromHex(0x3de0e0), Color::FromHex(0x4d7dff),
-                             Color::FromHex(0xa45dff), Color::FromHex(0xff66c4)};
+const std::vector<Color> kRopeColorTable = {
+    Color::FromHex(0xff4d4d), Color::FromHex(0xff9f1c), Color::FromHex(0xffe14d), Color::FromHex(0x5ee05e),
+    Color::FromHex(0x3de0e0), Color::FromHex(0x4d7dff), Color::FromHex(0xa45dff), Color::FromHex(0xff66c4)};
 
 void SetLayerRecursively(GameObject& object, int layer) {
   object.SetLayer(layer);
@@ -99,7 +102,7 @@ void BuildMusic() {
 void BuildManagers() {
   GameObject::Create("SaveOrLoadManager")->AddComponent<SaveOrLoadManager>();
   GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
-  game->AllColor.assign(std::begin(kRopeColors), std::end(kRopeColors));
+  game->AllColor = kRopeColorTable;
   game->_enemyData = EnemyData::Kinds();
 
   GameObject* audio = GameObject::Create("AudioManager");
@@ -162,15 +165,14 @@ GameObject* BuildCamerasAndLight(const CommonHierarchy::Setup& setup) {
 void BuildShopStage() {
   GameObject* stage = Named("Shop3DItems", nullptr, kShopStage + Vec3{0, -1.2f, 6});
   Transform& t = stage->GetTransform();
-  GameObject* preview = Named("ShopPreview", &t);
-  Named("GunPreviews", &preview->GetTransform());
-  Named("RopePreview", &preview->GetTransform());
+  ShopStage::BuildPreviews(*Named("ShopPreview", &t));
   Named("Spare", &t);  // no screen uses child 1; it keeps the later children at their indices
   Named("GiftItems", &t);
   Named("Celebration", &t);
   GameObject* upgrade = Named("UpgradeStage", &t);
   GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
-  effect->AddComponent<engine::ParticleSystem>()->Settings().playOnEnable = false;
+  effect->AddComponent<engine::ParticleSystem>();
+  ShopStage::SetUpUpgradeEffect(*effect);
   Named("King", &upgrade->GetTransform());
   SetLayerRecursively(*stage, GameLayers::kShopStage);
 }
@@ -199,9 +201,14 @@ class CanvasBuilder {
     blocker->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
     ui_.UiPanel[UiManager::kInputBlocker] = Hidden(blocker);
     Fade();
+    const ShopScreen::Covered covered{Get(ui_.UiPanel[UiManager::kFirstPanel]),
+                                      Get(ui_.UiPanel[UiManager::kStartOverlay])};
+    ShopScreen::BuildShop(*Get(ui_.UiPanel[UiManager::kShopPanel]), kRopeColorTable, covered);
+    ShopScreen::BuildUpgrade(*Get(ui_.UiPanel[UiManager::kOtherPanel]), Get(ui_.UpgradeHint), covered);
   }
 
  private:
+  static GameObject* Get(const UiManager::ObjectRef& ref) { return ref.Get(); }
   static GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
     return object;
@@ -260,16 +267,23 @@ class CanvasBuilder {
     Transform& it = items->GetTransform();
     engine::ui::Button* shop = UiKit::Button("ShopButton", it, "SHOP", Palette::Blue, Palette::BlueDark,
                                              kBottomLeft, {240, 250}, {400, 180}, sprites_.Gun(0));
+    OnClick(*shop, [](UiManager& ui) { ui.OnShopClick(); });
     ui_.shopBtn = &shop->GetGameObject();
     ui_.ShopHint = &Badge(shop->GetTransform(), {-16, -16})->GetGameObject();
     engine::ui::Button* upgrade =
         UiKit::Button("UpgradeButton", it, "UPGRADE", Palette::Purple, Palette::PurpleDark, kBottomRight,
                       {-240, 250}, {400, 180}, sprites_.Star());
     ui_.UpgradeHint = &Badge(upgrade->GetTransform(), {-16, -16})->GetGameObject();
+    OnClick(*upgrade, [](UiManager& ui) {
+      if (GameObject* panel = ui.UiPanel[UiManager::kOtherPanel].Get()) panel->SetActive(true);
+    });
     engine::ui::Button* settings = UiKit::IconButton("SettingsButton", it, sprites_.Gear(), Palette::Orange,
                                                      Palette::OrangeDark, kTopLeft, {110, -115}, 120);
-    engine::ui::Button* sound = Switch("SoundSwitch", it, sprites_.Sound(), {110, -255});
-    engine::ui::Button* vibrate = Switch("VibrateSwitch", it, sprites_.Vibrate(), {110, -385});
+    engine::ui::Button* sound = Switch("SoundSwitch", it, sprites_.Sound(), {232, -115});
+    engine::ui::Button* vibrate = Switch("VibrateSwitch", it, sprites_.Vibrate(), {337, -115});
+    OnClick(*settings, [](UiManager& ui) { ui.OnSettingClick(); });
+    OnClick(*sound, [](UiManager& ui) { ui.OnSoundClick(); });
+    OnClick(*vibrate, [](UiManager& ui) { ui.OnVibrateClick(); });
     ui_.soundUI = sound->GetGameObject().GetComponent<engine::ui::Image>();
     ui_.vibrateUI = vibrate->GetGameObject().GetComponent<engine::ui::Image>();
     engine::ui::Button* skip = UiKit::Button("SkipButton", it, "SKIP \u25B6", Palette::Orange,
@@ -282,7 +296,7 @@ class CanvasBuilder {
   engine::ui::Button* Switch(const std::string& name, Transform& parent, engine::ui::SpritePtr icon,
                              Vec2 position) {
     engine::ui::Button* button = UiKit::IconButton(name, parent, std::move(icon), Palette::Green,
-                                                   Palette::Green, kTopLeft, position, 110);
+                                                   Palette::Green, kTopLeft, position, 94);
     auto* face = button->GetGameObject().GetComponent<engine::ui::Image>();
     face->ClearGradient();
     button->GetTransform().SetLocalScale(Vec3::Zero());
@@ -297,6 +311,7 @@ class CanvasBuilder {
     engine::ui::Button* pause =
         UiKit::IconButton("PauseButton", top->GetTransform(), sprites_.Pause(), Palette::Blue,
                           Palette::BlueDark, kTopLeft, {110, -115}, 120);
+    OnClick(*pause, [](UiManager& ui) { ui.OnPauseClick(); });
     ui_.LevelTxt.push_back(UiKit::Label("LevelTitle", top->GetTransform(), "Level 1", 64, Color::White(),
                                         kTop, {0, -250}, {600, 90}));
     engine::ui::Text* hint = UiKit::Label("FirstShotHint", top->GetTransform(), FirstShotHint::kText, 58,
@@ -321,6 +336,7 @@ class CanvasBuilder {
         UiKit::IconButton("SuperPowerButton", power, sprites_.Power(), Palette::Purple, Palette::PurpleDark,
                           {1, 0.5f}, {-95, 0}, 180);
     OnClick(*super, [](UiManager& ui) { ui.OnSuperPowerClick(); });
+    UiKit::OwnSound(*super);
     ui_._gamePlayBtns = {pause, super};
     GameObject* banner =
         &UiKit::Picture("PowerBanner", t, sprites_.Power(), kCenter, {0, 160}, {220, 220})->GetGameObject();
@@ -340,8 +356,8 @@ class CanvasBuilder {
     GameObject* panel = Hidden(UiKit::Screen("WinPanel", root_, true));
     StartSmall(*panel);
     Transform& content = UiKit::Fill("Content", panel->GetTransform())->GetTransform();
-    UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
-                  {0, -300}, {680, 200}, sprites_.Coin());
+    UiKit::OwnSound(*UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange,
+                                   Palette::OrangeDark, kCenter, {0, -300}, {680, 200}, sprites_.Coin()));
     engine::ui::Image* card =
         UiKit::Card("Card", content, kCenter, {0, 190}, {860, 600}, Palette::Card, Palette::CardEdge, 60);
     Transform& c = card->GetTransform();
@@ -354,6 +370,7 @@ class CanvasBuilder {
     ui_.LevelTxt.push_back(UiKit::Caption("LevelTitle", c, "Level 1", 72, kBottom, {0, 110}, {600, 100}));
     engine::ui::Button* normal = UiKit::Button("NormalCoinButton", content, "CLAIM 25", Palette::Green,
                                                Palette::GreenDark, kCenter, {0, -520}, {440, 140});
+    UiKit::OwnSound(*normal);
     normal->GetTransform().SetLocalScale(Vec3::Zero());
     ui_._normalCoinBtn = normal;
     ui_.UiPanel[UiManager::kWinPanel] = panel;
@@ -380,8 +397,8 @@ class CanvasBuilder {
     Transform& t = panel->GetTransform();
     UiKit::Label("Title", t, "NEW GUN!", 110, Palette::Orange, kTop, {0, -380}, {800, 140});
     UiKit::Picture("GunFrame", t, sprites_.Frame(), kCenter, {0, 120}, {620, 620});
-    UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom, {0, 520},
-                  {600, 200});
+    UiKit::OwnSound(*UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom,
+                                   {0, 520}, {600, 200}));
     engine::ui::Button* skip = UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
                                              kBottom, {0, 320}, {380, 120});
     skip->GetTransform().SetLocalScale(Vec3::Zero());
@@ -394,6 +411,10 @@ class CanvasBuilder {
     panel->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
     UiKit::Label("Paused", panel->GetTransform(), "PAUSED", 130, Color::White(), kCenter, {0, 120},
                  {800, 160});
+    engine::ui::Button* resume =
+        UiKit::Button("ResumeButton", panel->GetTransform(), "RESUME", Palette::Green, Palette::GreenDark,
+                      kCenter, {0, -120}, {560, 180});
+    OnClick(*resume, [](UiManager& ui) { ui.OnPauseClick(); });
     ui_.UiPanel[UiManager::kPausePanel] = panel;
   }
 

@@ -183,6 +183,10 @@ void BuildHero(GameObject& root, const GunStyle& g) {
 
 }  // namespace
 
+Vec3 PlayerRigs::BuildGunModel(int gunId, GameObject& object) {
+  return game::BuildGunModel(kGunStyles.at(static_cast<size_t>(gunId)), object);
+}
+
 GameObject* PlayerRigs::BuildPlayer(int gunId, const Links& links, engine::Transform* parent) {
   if (gunId < 0 || gunId >= kCount)
     throw std::out_of_range("player rig " + std::to_string(gunId) + ": gun ids run from 0 to " +
@@ -196,7 +200,7 @@ GameObject* PlayerRigs::BuildPlayer(int gunId, const Links& links, engine::Trans
   GameObject* gun = Child("RopeGun", *player, {0.45f, kGunHeight, 0.3f});
   GameObject* recoil = Child("Recoil", *gun);
   GameObject* barrel = Child("Barrel", *recoil);
-  Child("Muzzle", *barrel, BuildGunModel(style, *recoil));
+  Child("Muzzle", *barrel, game::BuildGunModel(style, *recoil));
   auto* shotSound = gun->AddComponent<engine::AudioSource>();
   const auto& shots = ClipBank::Shared().GunShots();
   shotSound->SetClip(shots.at(static_cast<size_t>(gunId) % shots.size()));

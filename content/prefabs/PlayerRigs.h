@@ -26,6 +26,9 @@ class PlayerRigs {
     float startHeading = 0;  // degrees about Y
   };
 
+  // Gun `gunId`'s model on `object`: its rear grip at the object's origin and the barrel along +Z. Returns
+  // the muzzle's local position.
+  static engine::Vec3 BuildGunModel(int gunId, engine::GameObject& object);
   // One inactive player object for gun `gunId` (0..13; std::out_of_range otherwise).
   static engine::GameObject* BuildPlayer(int gunId, const Links& links, engine::Transform* parent);
   // The inventory object "Players" with the fourteen players under it in gun order, and the gameplay

@@ -1,5 +1,7 @@
 #include "content/prefabs/UiKit.h"
 
+#include "game/flow/ButtonClick.h"
+
 namespace game {
 
 using engine::Color;
@@ -74,6 +76,7 @@ engine::ui::Button* UiKit::Button(const std::string& name, engine::Transform& pa
   engine::ui::Image* face = Card(name, parent, anchor, position, size, color, dark, size.y * 0.32f);
   auto* button = face->GetGameObject().AddComponent<engine::ui::Button>();
   button->SetTargetGraphic(face);
+  face->GetGameObject().AddComponent<ButtonClick>();
   engine::Transform& t = face->GetTransform();
   // A glossy band over the upper half reads as a raised, pressable surface.
   auto* gloss = Rect("Gloss", t, {0.5f, 1}, {0, -size.y * 0.2f}, {size.x - 36, size.y * 0.3f})
@@ -95,6 +98,11 @@ engine::ui::Button* UiKit::Button(const std::string& name, engine::Transform& pa
   return button;
 }
 
+engine::ui::Button* UiKit::OwnSound(engine::ui::Button& button) {
+  button.GetGameObject().GetComponent<ButtonClick>()->clicksfx = true;
+  return &button;
+}
+
 engine::ui::Button* UiKit::IconButton(const std::string& name, engine::Transform& parent,
                                       engine::ui::SpritePtr icon, Color color, Color dark, Vec2 anchor,
                                       Vec2 position, float diameter) {
@@ -102,6 +110,7 @@ engine::ui::Button* UiKit::IconButton(const std::string& name, engine::Transform
       Card(name, parent, anchor, position, {diameter, diameter}, color, dark, diameter / 2);
   auto* button = face->GetGameObject().AddComponent<engine::ui::Button>();
   button->SetTargetGraphic(face);
+  face->GetGameObject().AddComponent<ButtonClick>();
   Picture("Icon", face->GetTransform(), std::move(icon), {0.5f, 0.5f}, {0, 2},
           {diameter * 0.64f, diameter * 0.64f});
   return button;

@@ -54,12 +54,15 @@ class UiKit {
   static engine::ui::Text* Caption(const std::string& name, engine::Transform& parent,
                                    const std::string& text, float fontSize, engine::Vec2 anchor,
                                    engine::Vec2 position, engine::Vec2 size);
+  // Buttons carry the click feedback (ButtonClick).
   // A big rounded button: a gradient from `color` down to `dark`, a thick dark rim, a drop shadow and a
   // bold label with a shadow. `icon` (optional) sits left of the label.
   static engine::ui::Button* Button(const std::string& name, engine::Transform& parent,
                                     const std::string& label, engine::Color color, engine::Color dark,
                                     engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                                     engine::ui::SpritePtr icon = nullptr);
+  // Marks a button whose press plays a sound of its own: no click sound over it.
+  static engine::ui::Button* OwnSound(engine::ui::Button& button);
   // A round icon button.
   static engine::ui::Button* IconButton(const std::string& name, engine::Transform& parent,
                                         engine::ui::SpritePtr icon, engine::Color color, engine::Color dark,

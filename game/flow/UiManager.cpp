@@ -16,6 +16,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/progression/PlayerManager.h"
+#include "game/progression/ShopManager.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
@@ -37,6 +38,9 @@ constexpr int kPowerClip = 18;
 constexpr int kSpecialPowerClip = 31;
 constexpr int kLevelEndHaptic = 2;
 constexpr size_t kSuperPowerButton = 1;
+constexpr int kCoinRewardClip = 21;
+constexpr int kSwitchOnHaptic = 1;
+constexpr float kSwitchFoldTime = 0.1f;
 
 GameObject* Get(const UiManager::ObjectRef& ref) {
   return ref.Get();
@@ -205,6 +209,21 @@ void UiManager::CheckCoinShop() {
   }
 }
 
+void UiManager::SetCoin() {
+  if (CoinUITxt) CoinUITxt->SetText(std::to_string(coin));
+  if (SaveOrLoadManager::instance) SaveOrLoadManager::instance->SetCoins(coin);
+}
+
+void UiManager::CoinCollecct(bool status) {
+  // The coins are granted at once here; the flight of coin images to the counter takes this over.
+  (void)status;
+  if (AudioManager::instance) AudioManager::instance->Play(kCoinRewardClip);
+  coin += kFreeCoins;
+  SetCoin();
+  if (ShopManager* shop = ShopManager::Instance; shop && shop->CoinText)
+    shop->CoinText->SetText(std::to_string(coin));
+}
+
 void UiManager::OnPlayBtn() {
   if (ShopCamera) ShopCamera->GetGameObject().SetActive(false);
   if (PrtCamera) PrtCamera->GetGameObject().SetActive(false);
@@ -224,7 +243,7 @@ void UiManager::OnPlayBtn() {
   sequence->AppendCallback([self = engine::Handle<UiManager>(this)] {
     if (self) self->UiTweenComplete();
   });
-  // The settings switches, when unfolded, are folded here by the settings handler.
+  if (SettingOn) OnSettingClick();
 }
 
 void UiManager::UiTweenComplete() {
@@ -336,6 +355,42 @@ engine::Routine UiManager::DelayNoThanks() {
     skip.SetActive(true);
     Tweens::Scale(skip.GetTransform(), 1, 0.1f)->SetEase(Ease::InOutBounce);
   }
+}
+
+void UiManager::OnSettingClick() {
+  const float scale = SettingOn ? 0.0f : 1.0f;
+  SettingOn = !SettingOn;
+  for (engine::ui::Image* image : {soundUI.Get(), vibrateUI.Get()})
+    if (image) Tweens::Scale(image->GetTransform(), scale, kSwitchFoldTime);
+}
+
+void UiManager::OnSoundClick() {
+  SaveOrLoadManager* profile = SaveOrLoadManager::instance;
+  const bool off = engine::AudioListener::Volume() != 1;
+  if (soundUI && toggleColor.size() > 1) soundUI->SetColor(toggleColor[off ? 0 : 1]);
+  if (profile) profile->SetSoundEnable(!off);
+  engine::AudioListener::SetVolume(off ? 1 : 0);
+}
+
+void UiManager::OnVibrateClick() {
+  SaveOrLoadManager* profile = SaveOrLoadManager::instance;
+  VibrationManager* vibration = VibrationManager::instance;
+  const bool off = !vibration || !vibration->VibrateEnable;
+  if (vibrateUI && toggleColor.size() > 1) vibrateUI->SetColor(toggleColor[off ? 0 : 1]);
+  if (profile) profile->SetVibrateEnable(!off);
+  if (!vibration) return;
+  vibration->VibrateEnable = off;
+  if (off) vibration->DoVibrate(kSwitchOnHaptic);
+}
+
+void UiManager::OnPauseClick() {
+  GameManager* game = GameManager::instance;
+  if ((game && game->loseGame) || FinishGame) return;
+  const bool pausing = engine::Time::TimeScale() == 1;
+  engine::AudioListener::SetPause(pausing);
+  if (game) game->pause = pausing;
+  SetPanelActive(kPausePanel, pausing);
+  engine::Time::SetTimeScale(pausing ? 0 : 1);
 }
 
 void UiManager::OnSuperPowerClick() {

@@ -47,6 +47,7 @@ class UiManager : public engine::Component {
   };
   // The canvas root's child that holds the new-gun offer on levels with one.
   static constexpr int kNewGunPanelChild = 7;
+  static constexpr int kFreeCoins = 150;
 
   std::vector<engine::ui::SpritePtr> PowerSprite;
   engine::ui::SpritePtr LevelHolderPranceSprite;
@@ -99,6 +100,10 @@ class UiManager : public engine::Component {
   void CheckDemo();
   void CheckProfile();
   void CheckCoinShop();
+  // Shows the balance and stores it.
+  void SetCoin();
+  // Free coins: 150 at once; `status` is true from the shop screen, false from the gun upgrade.
+  void CoinCollecct(bool status);
 
   void OnPlayBtn();
   void UiTweenComplete();
@@ -109,6 +114,12 @@ class UiManager : public engine::Component {
   void OnFinishAdFinish(bool next);
   void OnRestartBtnClick();
   void FadeBackToMenu(int c);
+
+  // The settings switches and the pause button.
+  void OnSettingClick();
+  void OnSoundClick();
+  void OnVibrateClick();
+  void OnPauseClick();
 
   // The power meter's buttons and pictures.
   void OnSuperPowerClick();
