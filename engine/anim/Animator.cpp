@@ -172,11 +172,16 @@ void Animator::Step(float dt) {
     GetTransform().Translate(delta, Space::Self);
   }
   Pose(weight);
+  // Both clips of a blend call their events, as both are heard while they blend.
+  const int current = current_, next = next_;
+  const double time = time_, nextTime = nextTime_;
   if (next_ >= 0 && weight >= 1) {
     current_ = next_;
     time_ = nextTime_;
     next_ = -1;
   }
+  states[current].clip->FireEvents(oldTime, time, GetGameObject());
+  if (next >= 0) states[next].clip->FireEvents(oldNextTime, nextTime, GetGameObject());
 }
 
 void Animator::LateUpdate() {

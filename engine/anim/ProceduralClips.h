@@ -20,6 +20,10 @@ class ProceduralClips {
   static AnimationClipPtr Attack();
   // Jumping with both arms up.
   static AnimationClipPtr Celebrate();
+  // Pumping a fist in the air, the other hand on the hip.
+  static AnimationClipPtr Cheer();
+  // A roar with the head thrown back and the arms spread, then pointing ahead twice: "go, go!".
+  static AnimationClipPtr GoGo();
   // Four different dances, variant 1 to 4 (other values wrap).
   static AnimationClipPtr Dance(int variant);
   // The lid flies up and tips back while the box squashes and springs.
