@@ -197,6 +197,11 @@ constexpr Vec3 kDetectorCenter{0, -0.1f, 0.1f};
 
 }  // namespace
 
+EnemyPrefab::PartBox EnemyPrefab::Layout(int part) {
+  const PartLayout& layout = kParts[static_cast<size_t>(part)];
+  return {layout.center, layout.size};
+}
+
 float EnemyPrefab::Scale(EnemyKind kind) {
   switch (kind) {
     case EnemyKind::Heavy:
