@@ -108,6 +108,8 @@ class UiManager : public engine::Component {
   void OnFinishBtnClick(bool next);
   void OnFinishAdFinish(bool next);
   void OnRestartBtnClick();
+  // Skips the level: moves on to the next one (a rewarded-video button).
+  void OnSkipBtnClick();
   void FadeBackToMenu(int c);
 
   // The power meter's buttons and pictures.
@@ -133,6 +135,8 @@ class UiManager : public engine::Component {
 
  private:
   engine::Routine LevelStart();
+  engine::Routine DelayCheckCutScene(bool first);
+  engine::Routine PranceVictoryDance();
   engine::Routine delayForceOffUI();
   engine::Routine CheckCartChanceDelay();
   engine::Routine DelayNoThanks();

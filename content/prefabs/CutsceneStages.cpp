@@ -1,0 +1,223 @@
+#include "content/prefabs/CutsceneStages.h"
+
+#include <cmath>
+#include <vector>
+
+#include "content/prefabs/CutsceneFigures.h"
+#include "content/sound/ClipBank.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/cutscenes/FirstCutSceneManager.h"
+#include "game/cutscenes/SecondSceneManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quat;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kFacePlayer = 180;
+// The camera looks at the princess's chest.
+constexpr Vec3 kPrincessView{0, 1.3f, 0};
+
+GameObject* At(const char* name, Transform* parent, Vec3 local, float yaw = 0) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->GetTransform().SetLocalPosition(local);
+  object->GetTransform().SetLocalRotation(Quat::Euler(0, yaw, 0));
+  return object;
+}
+
+GameObject* Place(GameObject* figure, Vec3 local, float yaw) {
+  figure->GetTransform().SetLocalPosition(local);
+  figure->GetTransform().SetLocalRotation(Quat::Euler(0, yaw, 0));
+  return figure;
+}
+
+EnemyKind LookOf(LevelEnemy::Kind kind) {
+  switch (kind) {
+    case LevelEnemy::Kind::Heavy:
+      return EnemyKind::Heavy;
+    case LevelEnemy::Kind::Skeleton:
+      return EnemyKind::Skeleton;
+    case LevelEnemy::Kind::Boss:
+      return EnemyKind::Boss;
+    case LevelEnemy::Kind::Thug:
+    case LevelEnemy::Kind::Shouter:
+      break;
+  }
+  return EnemyKind::Grunt;
+}
+
+GameObject* Confetti(const char* name, Transform& parent, Vec3 local, Color color, float delay) {
+  GameObject* burst = At(name, &parent, local);
+  burst->GetTransform().SetLocalEulerAngles({-90, 0, 0});
+  engine::ParticleSettings& s = burst->AddComponent<engine::ParticleSystem>()->Settings();
+  s.shape = engine::ParticleSettings::Shape::Cone;
+  s.coneAngle = 35;
+  s.duration = 2.5f;
+  s.looping = true;
+  s.bursts = {{delay, 70}};
+  s.lifetime = {1.4f, 2.2f};
+  s.speed = {6, 10};
+  s.size = {0.1f, 0.18f};
+  s.startColor = color;
+  s.endColor = Color::FromHex(0xffffff).WithAlpha(0);
+  s.endSize = 0.8f;
+  s.gravity = 0.3f;
+  s.drag = 1.2f;
+  burst->SetActive(false);
+  return burst;
+}
+
+// Sparkles rising around the dancing princess.
+GameObject* Sparkles(Transform& parent) {
+  GameObject* sparkles = At("RescueEffect", &parent, {});
+  engine::ParticleSettings& s = sparkles->AddComponent<engine::ParticleSystem>()->Settings();
+  s.shape = engine::ParticleSettings::Shape::Hemisphere;
+  s.shapeRadius = 1.2f;
+  s.looping = true;
+  s.rate = 40;
+  s.lifetime = {0.8f, 1.4f};
+  s.speed = {0.8f, 2};
+  s.size = {0.1f, 0.2f};
+  s.startColor = Color::FromHex(0xffe680);
+  s.endColor = Color::FromHex(0xff8ad8).WithAlpha(0);
+  s.gravity = -0.15f;
+  s.additive = true;
+  sparkles->SetActive(false);
+  return sparkles;
+}
+
+// The stage frame: at the princess's place, +Z pointing away from the player.
+GameObject* Stage(const char* name, const LevelCutscene& place) {
+  GameObject* stage = GameObject::Create(name);
+  stage->GetTransform().SetPosition(place.position);
+  stage->GetTransform().SetRotation(Quat::Euler(0, place.heading, 0));
+  return stage;
+}
+
+void BuildOpening(const LevelData& level) {
+  GameObject* stage = Stage(CutsceneStages::kOpening, CutsceneStages::Placement(level));
+  Transform& t = stage->GetTransform();
+  auto* manager = stage->AddComponent<FirstCutSceneManager>();
+  manager->Prances = Place(CutsceneFigures::Princess(&t), {}, kFacePlayer);
+  GameObject* cage = CutsceneFigures::Cage(&t);
+  cage->SetActive(false);
+  manager->cage = cage;
+  GameObject* boss = Place(CutsceneFigures::Boss(&t), {0, 0, 2.6f}, kFacePlayer);
+  boss->SetActive(false);
+  manager->boss = boss;
+  GameObject* men = At("Men", &t, {});
+  const Vec3 posts[] = {{-2.4f, 0, 1.4f}, {-1.4f, 0, 0.5f}, {1.4f, 0, 0.5f}, {2.4f, 0, 1.4f}};
+  for (size_t k = 0; k < std::size(posts); ++k)
+    Place(CutsceneFigures::Man(k % 2 ? EnemyKind::Grunt : EnemyKind::Heavy, &men->GetTransform()), posts[k],
+          kFacePlayer);
+  manager->Enemys = men;
+  manager->CutSceneView = At("CutSceneView", &t, kPrincessView);
+  manager->fromCutScene = {{2.4f, 0.6f, -4.6f}, {0, 2.4f, -6.5f}};
+  manager->toCutScene = {{-2.4f, 0.9f, -4.6f}, {1.2f, 2.8f, -8}, {0, 6.5f, -12}};
+  manager->CutSceneSpeed = 2.5f;
+  manager->finalSpeed = 2.8f;
+}
+
+void BuildBossStage(const LevelData& level, GameObject& enemies) {
+  const LevelCutscene place = CutsceneStages::Placement(level);
+  GameObject* stage = Stage(CutsceneStages::kBossStage, place);
+  Transform& t = stage->GetTransform();
+  auto* manager = stage->AddComponent<SecondSceneManager>();
+  GameObject* princess = Place(CutsceneFigures::Princess(&t), {}, kFacePlayer);
+  manager->pranceAnim = princess->GetComponent<engine::Animator>();
+  GameObject* cage = CutsceneFigures::Cage(&t);
+  cage->GetTransform().GetChild(2)->GetGameObject().SetActive(true);
+  cage->GetTransform().GetChild(2)->GetChild(0)->GetGameObject().SetActive(false);  // no landing dust
+  manager->cage = cage;
+  manager->PranceCutScene = At("PranceCutScene", &t, kPrincessView);
+  manager->effect = Sparkles(t);
+  GameObject* congrats = At("CongratsPrt", &t, {});
+  Confetti("Confetti", congrats->GetTransform(), {-2.2f, 0, -0.6f}, Color::FromHex(0xff5a8a), 0);
+  Confetti("Confetti", congrats->GetTransform(), {2.2f, 0, -0.6f}, Color::FromHex(0x5ad1ff), 0.3f);
+  Confetti("Confetti", congrats->GetTransform(), {0, 0, 1.6f}, Color::FromHex(0xffe14d), 0.6f);
+  manager->CongratsPrt = congrats;
+
+  // The boss floor's enemies wait hidden while animated copies of them cheer in their places.
+  GameObject* characters = GameObject::Create("CutsceneCharacters");
+  std::vector<engine::Handle<engine::AudioSource>> voices;
+  std::vector<engine::Handle<engine::AudioSource>> menVoices;
+  const int floor = CutsceneStages::BossFloor(level);
+  Vec3 middle;
+  int count = 0;
+  for (size_t k = 0; k < level.enemies.size(); ++k) {
+    const LevelEnemy& entry = level.enemies[k];
+    if (entry.floor != floor) continue;
+    Transform* ragdoll = enemies.GetTransform().GetChild(static_cast<int>(k));
+    if (!ragdoll) continue;
+    ragdoll->GetGameObject().SetActive(false);
+    manager->RGDL_Characters.emplace_back(&ragdoll->GetGameObject());
+    middle += entry.position;
+    ++count;
+    if (entry.kind == LevelEnemy::Kind::Boss) {
+      // The boss stands one level down: the cheering routine sets the men's "Victory" only.
+      GameObject* stand = At("BossStand", &characters->GetTransform(), entry.position);
+      GameObject* boss = Place(CutsceneFigures::Boss(&stand->GetTransform()), {}, kFacePlayer);
+      manager->bossAnim = boss->GetComponent<engine::Animator>();
+      voices.insert(voices.begin(), boss->GetComponent<engine::AudioSource>());
+      continue;
+    }
+    GameObject* man = Place(CutsceneFigures::Man(LookOf(entry.kind), &characters->GetTransform()),
+                            entry.position, kFacePlayer);
+    menVoices.emplace_back(man->GetComponent<engine::AudioSource>());
+  }
+  manager->Characters = characters;
+  if (!manager->bossAnim && !menVoices.empty()) {
+    voices.push_back(menVoices.front());
+    menVoices.erase(menVoices.begin());
+  }
+  voices.push_back(princess->GetComponent<engine::AudioSource>());
+  voices.insert(voices.end(), menVoices.begin(), menVoices.end());
+  manager->_audioSources = voices;
+  manager->audios = {ClipBank::Shared().Clip(37), ClipBank::Shared().Clip(38)};
+
+  // The opening view looks from the floor's near side over the men to the cage behind them.
+  const Vec3 crowd = count > 0 ? middle / static_cast<float>(count) : place.position;
+  GameObject* view = GameObject::Create("CutSceneView");
+  view->GetTransform().SetPosition(Vec3::Lerp(crowd, place.position, 0.3f) + Vec3(0, 1.4f, 0));
+  view->GetTransform().SetRotation(Quat::Euler(0, place.heading, 0));
+  manager->CutSceneView = view;
+  manager->fromCutScene = {{4.5f, 2.6f, -9}, {0.4f, 0.3f, -3.8f}};
+  manager->toCutScene = {{-4.5f, 3.2f, -9}, {-1.6f, 0.8f, -3.4f}};
+  manager->cutSceneSpeed1 = 3;
+  manager->cutSceneSpeed2 = 2.2f;
+  manager->FirstViewDelay = 1.2f;
+  manager->VictoryDelay = 3;
+}
+
+}  // namespace
+
+LevelCutscene CutsceneStages::Placement(const LevelData& level) {
+  if (level.cutscene) return *level.cutscene;
+  const Vec3 last = level.route.back();
+  Vec3 way = last - level.route[level.route.size() - 2];
+  way.y = 0;
+  way = way.SqrMagnitude() > 1e-6f ? way.Normalized() : Vec3(0, 0, 1);
+  return {last + way * kPastRouteEnd, std::atan2(way.x, way.z) * engine::kRad2Deg};
+}
+
+int CutsceneStages::BossFloor(const LevelData& level) {
+  int floor = -1;
+  for (const LevelEnemy& enemy : level.enemies) {
+    if (enemy.kind == LevelEnemy::Kind::Boss) return enemy.floor;
+    floor = std::max(floor, enemy.floor);
+  }
+  return floor;
+}
+
+void CutsceneStages::Build(const LevelData& level, GameObject& enemies) {
+  if (level.level % 4 == 1) BuildOpening(level);
+  if (level.level % 4 == 0) BuildBossStage(level, enemies);
+}
+
+}  // namespace game
