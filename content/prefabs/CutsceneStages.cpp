@@ -108,7 +108,7 @@ void BuildOpening(const LevelData& level) {
   GameObject* cage = CutsceneFigures::Cage(&t);
   cage->SetActive(false);
   manager->cage = cage;
-  GameObject* boss = Place(CutsceneFigures::Boss(&t), {0, 0, 2.6f}, kFacePlayer);
+  GameObject* boss = Place(CutsceneFigures::Boss(&t), {1.6f, 0, -1.3f}, kFacePlayer - 20);
   boss->SetActive(false);
   manager->boss = boss;
   GameObject* men = At("Men", &t, {});
@@ -118,8 +118,8 @@ void BuildOpening(const LevelData& level) {
           kFacePlayer);
   manager->Enemys = men;
   manager->CutSceneView = At("CutSceneView", &t, kPrincessView);
-  manager->fromCutScene = {{2.4f, 0.6f, -4.6f}, {0, 2.4f, -6.5f}};
-  manager->toCutScene = {{-2.4f, 0.9f, -4.6f}, {1.2f, 2.8f, -8}, {0, 6.5f, -12}};
+  manager->fromCutScene = {{2.4f, 0.6f, -4.6f}, {-1.4f, 1.2f, -3.4f}};
+  manager->toCutScene = {{-2.4f, 0.9f, -4.6f}, {-0.6f, 1.7f, -4.8f}, {0, 6.5f, -11}};
   manager->CutSceneSpeed = 2.5f;
   manager->finalSpeed = 2.8f;
 }
@@ -184,11 +184,11 @@ void BuildBossStage(const LevelData& level, GameObject& enemies) {
   // The opening view looks from the floor's near side over the men to the cage behind them.
   const Vec3 crowd = count > 0 ? middle / static_cast<float>(count) : place.position;
   GameObject* view = GameObject::Create("CutSceneView");
-  view->GetTransform().SetPosition(Vec3::Lerp(crowd, place.position, 0.3f) + Vec3(0, 1.4f, 0));
+  view->GetTransform().SetPosition(Vec3::Lerp(crowd, place.position, 0.45f) + Vec3(0, 1.4f, 0));
   view->GetTransform().SetRotation(Quat::Euler(0, place.heading, 0));
   manager->CutSceneView = view;
-  manager->fromCutScene = {{4.5f, 2.6f, -9}, {0.4f, 0.3f, -3.8f}};
-  manager->toCutScene = {{-4.5f, 3.2f, -9}, {-1.6f, 0.8f, -3.4f}};
+  manager->fromCutScene = {{2.2f, 5.2f, -15}, {0.4f, 0.3f, -3.8f}};
+  manager->toCutScene = {{-2.2f, 5.8f, -15}, {-1.6f, 0.8f, -3.4f}};
   manager->cutSceneSpeed1 = 3;
   manager->cutSceneSpeed2 = 2.2f;
   manager->FirstViewDelay = 1.2f;

@@ -70,6 +70,11 @@ engine::Routine UiManager::LevelStart() {
   if (Level % 4 == 0 || Level % 4 == 1) {
     hasDemo = true;
     CheckDemo();
+    if (hasDemo) {
+      // The start screen waits off the screen while the cutscene plays.
+      SetPanelActive(kFirstPanel, false);
+      SetPanelActive(kStartOverlay, false);
+    }
     co_await engine::WaitForSeconds(0.0025f);
   }
   if (hasDemo) {
@@ -107,6 +112,7 @@ void UiManager::Pulse(GameObject& object, float scale, float duration, Ease ease
 
 void UiManager::Init() {
   SetPanelActive(kFirstPanel, true);
+  SetPanelActive(kStartOverlay, true);
   for (size_t k : {size_t{0}, size_t{5}})
     if (k < _startPanelBtns.size() && _startPanelBtns[k])
       Pulse(_startPanelBtns[k]->GetGameObject(), 1.05f, 2, Ease::OutQuad);
