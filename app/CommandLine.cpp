@@ -27,17 +27,29 @@ const std::map<std::string, Flag>& Flags() {
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int n;
-          if (!ParseNumber(v, n) || n < 1) return "--level needs a level number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--level needs a level number of 1 or more, not '" + v + "'";
           o.level = n;
           return "";
         }}},
-      {"--headless", {false, [](Options& o, const std::string&) -> std::string { o.headless = true; return ""; }}},
-      {"--autoplay", {false, [](Options& o, const std::string&) -> std::string { o.autoplay = true; return ""; }}},
+      {"--headless",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.headless = true;
+          return "";
+        }}},
+      {"--autoplay",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.autoplay = true;
+          return "";
+        }}},
       {"--frames",
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int64_t n;
-          if (!ParseNumber(v, n) || n < 1) return "--frames needs a whole number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--frames needs a whole number of 1 or more, not '" + v + "'";
           o.frames = n;
           return "";
         }}},
@@ -57,6 +69,15 @@ const std::map<std::string, Flag>& Flags() {
           o.screenshot = v;
           return "";
         }}},
+      {"--screenshot-every",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          double s;
+          if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+            return "--screenshot-every needs a number of seconds above 0, not '" + v + "'";
+          o.screenshotEvery = s;
+          return "";
+        }}},
       {"--data-dir",
        {true,
         [](Options& o, const std::string& v) -> std::string {
@@ -73,10 +94,29 @@ const std::map<std::string, Flag>& Flags() {
           return "";
         }}},
       {"--reset-profile",
-       {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
-      {"--mute", {false, [](Options& o, const std::string&) -> std::string { o.mute = true; return ""; }}},
-      {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
-      {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.resetProfile = true;
+          return "";
+        }}},
+      {"--mute",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.mute = true;
+          return "";
+        }}},
+      {"--help",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.help = true;
+          return "";
+        }}},
+      {"--version",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.version = true;
+          return "";
+        }}},
   };
   return flags;
 }
@@ -115,8 +155,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     auto it = Flags().find(name);
     if (it == Flags().end()) {
-      result.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
-                                              : "unexpected argument '" + name + "'";
+      result.error =
+          name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
       return result;
     }
     if (++seen[name] > 1) {
@@ -140,6 +180,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (result.options.frames && result.options.seconds) result.error = "give --frames or --seconds, not both";
+  if (result.options.screenshotEvery && !result.options.screenshot)
+    result.error = "--screenshot-every needs --screenshot FILE";
   return result;
 }
 
@@ -157,6 +199,9 @@ Options:
   --frames N         stop after N frames
   --seconds S        stop after S seconds of game time
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)
+  --screenshot-every S
+                     with --screenshot, also save FILE-0001.png, FILE-0002.png, ... every S
+                     seconds of game time (a picture sequence of a cutscene)
   --data-dir DIR     keep the profile and logs in DIR
                      (default: $XDG_DATA_HOME/knotshot or ~/.local/share/knotshot)
   --seed N           seed the random numbers, for reproducible runs

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Screen.h"
@@ -78,14 +80,23 @@ void WindowedRunner::Play(const std::function<bool()>& stop) {
   }
 }
 
-std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames) {
+std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames, int64_t everyFrames) {
   window_->SetVSync(false);
+  auto* renderer = engine_.GetModule<engine::RenderModule>();
+  const std::filesystem::path base(path);
   for (int64_t i = 0; i < frames; ++i) {
     PumpEvents();
     engine_.RunFrame(kPictureFrameTime);
+    if (everyFrames > 0 && (i + 1) % everyFrames == 0) {
+      char number[24];
+      std::snprintf(number, sizeof number, "-%04lld", static_cast<long long>((i + 1) / everyFrames));
+      std::filesystem::path picture = base;
+      picture.replace_filename(base.stem().string() + number + base.extension().string());
+      if (std::string error = engine::SavePng(renderer->CaptureFrame(), picture.string()); !error.empty())
+        return error;
+    }
     if (i + 1 < frames) window_->Swap();
   }
-  auto* renderer = engine_.GetModule<engine::RenderModule>();
   std::string error = engine::SavePng(renderer->CaptureFrame(), path);
   window_->Swap();
   return error;

@@ -23,7 +23,8 @@ class WindowedRunner {
   void Play(const std::function<bool()>& stop);
   // Runs `frames` frames of 1/60 s as fast as possible and saves the last one as a PNG file. Returns an
   // error message, or "" on success.
-  std::string TakePicture(const std::string& path, int64_t frames);
+  // Also saves a numbered picture beside `path` every `everyFrames` frames when that is above 0.
+  std::string TakePicture(const std::string& path, int64_t frames, int64_t everyFrames = 0);
 
  private:
   WindowedRunner(engine::Engine& engine, std::shared_ptr<engine::Window> window, engine::Input& input);

@@ -10,8 +10,8 @@
 using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-  auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot", "a.png",
-                             "--data-dir", "/tmp/x", "--seed", "9", "--reset-profile", "--mute"});
+  auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot",
+                             "a.png", "--data-dir", "/tmp/x", "--seed", "9", "--reset-profile", "--mute"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(*r.options.level, 3);
   EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.resetProfile && r.options.mute);
@@ -20,6 +20,9 @@ TEST(CommandLine, ParsesEveryFlag) {
   EXPECT_EQ(*r.options.dataDir, "/tmp/x");
   EXPECT_EQ(*r.options.seed, 9u);
   EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(
+      *ParseCommandLine({"--screenshot", "a.png", "--screenshot-every", "0.25"}).options.screenshotEvery,
+      0.25);
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearMessage) {
@@ -38,6 +41,8 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
       {{"--seed", "-1"}, "--seed"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--seconds", "1"}, "not both"},
+      {{"--screenshot-every", "0.5"}, "needs --screenshot FILE"},
+      {{"--screenshot", "a.png", "--screenshot-every", "0"}, "--screenshot-every needs a number of seconds"},
       {{"--level", "1", "--level", "2"}, "more than once"},
   };
   for (const Case& c : cases) {
