@@ -1,5 +1,6 @@
 #include "content/prefabs/CutsceneStages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,10 @@ using engine::Vec3;
 namespace {
 
 constexpr float kFacePlayer = 180;
+// How far behind an enemy past the route's end the princess stands, and how far a platform's top may be
+// from the route's end in height to count as the ground there.
+constexpr float kClearOfEnemies = 2.5f;
+constexpr float kGroundTolerance = 0.3f;
 // The camera looks at the princess's chest.
 constexpr Vec3 kPrincessView{0, 1.3f, 0};
 
@@ -92,6 +97,31 @@ GameObject* Sparkles(Transform& parent) {
   return sparkles;
 }
 
+// A wide shot of figures standing at `points`, seen along `heading`: the point looked at, and a camera
+// offset back, up and swinging sideways that keeps every figure on the upright screen.
+struct Shot {
+  Vec3 target;
+  float distance, height, swing;
+};
+
+Shot Framing(const std::vector<Vec3>& points, float heading) {
+  constexpr float kScreenAspect = 720.0f / 1280.0f;
+  constexpr float kVerticalFov = 60;
+  constexpr float kMargin = 1.6f;  // half a figure's width and room for the swing
+  const float halfWidth =
+      std::tan(kVerticalFov / 2 * engine::kDeg2Rad) * kScreenAspect;  // tangent of the half horizontal view
+  const Quat facing = Quat::Euler(0, heading, 0);
+  const Vec3 right = facing * Vec3(1, 0, 0), forward = facing * Vec3(0, 0, 1);
+  Vec3 center;
+  for (const Vec3& p : points) center += p;
+  center = center / static_cast<float>(points.size());
+  float distance = 10;
+  for (const Vec3& p : points)
+    distance = std::max(distance, (std::abs(Vec3::Dot(p - center, right)) + kMargin) / halfWidth -
+                                      Vec3::Dot(p - center, forward));
+  return {center + Vec3(0, 1.4f, 0), distance, distance * 0.36f, distance * 0.1f};
+}
+
 // The stage frame: at the princess's place, +Z pointing away from the player.
 GameObject* Stage(const char* name, const LevelCutscene& place) {
   GameObject* stage = GameObject::Create(name);
@@ -148,8 +178,7 @@ void BuildBossStage(const LevelData& level, GameObject& enemies) {
   std::vector<engine::Handle<engine::AudioSource>> voices;
   std::vector<engine::Handle<engine::AudioSource>> menVoices;
   const int floor = CutsceneStages::BossFloor(level);
-  Vec3 middle;
-  int count = 0;
+  std::vector<Vec3> points;
   for (size_t k = 0; k < level.enemies.size(); ++k) {
     const LevelEnemy& entry = level.enemies[k];
     if (entry.floor != floor) continue;
@@ -157,8 +186,7 @@ void BuildBossStage(const LevelData& level, GameObject& enemies) {
     if (!ragdoll) continue;
     ragdoll->GetGameObject().SetActive(false);
     manager->RGDL_Characters.emplace_back(&ragdoll->GetGameObject());
-    middle += entry.position;
-    ++count;
+    points.push_back(entry.position);
     if (entry.kind == LevelEnemy::Kind::Boss) {
       // The boss stands one level down: the cheering routine sets the men's "Victory" only.
       GameObject* stand = At("BossStand", &characters->GetTransform(), entry.position);
@@ -181,14 +209,15 @@ void BuildBossStage(const LevelData& level, GameObject& enemies) {
   manager->_audioSources = voices;
   manager->audios = {ClipBank::Shared().Clip(37), ClipBank::Shared().Clip(38)};
 
-  // The opening view looks from the floor's near side over the men to the cage behind them.
-  const Vec3 crowd = count > 0 ? middle / static_cast<float>(count) : place.position;
+  // The opening view looks over the men to the cage from far enough back to hold them all.
+  points.push_back(place.position);
+  const Shot shot = Framing(points, place.heading);
   GameObject* view = GameObject::Create("CutSceneView");
-  view->GetTransform().SetPosition(Vec3::Lerp(crowd, place.position, 0.45f) + Vec3(0, 1.4f, 0));
+  view->GetTransform().SetPosition(shot.target);
   view->GetTransform().SetRotation(Quat::Euler(0, place.heading, 0));
   manager->CutSceneView = view;
-  manager->fromCutScene = {{2.2f, 5.2f, -15}, {0.4f, 0.3f, -3.8f}};
-  manager->toCutScene = {{-2.2f, 5.8f, -15}, {-1.6f, 0.8f, -3.4f}};
+  manager->fromCutScene = {{shot.swing, shot.height, -shot.distance}, {0.4f, 0.3f, -3.8f}};
+  manager->toCutScene = {{-shot.swing, shot.height * 1.1f, -shot.distance}, {-1.6f, 0.8f, -3.4f}};
   manager->cutSceneSpeed1 = 3;
   manager->cutSceneSpeed2 = 2.2f;
   manager->FirstViewDelay = 1.2f;
@@ -203,7 +232,22 @@ LevelCutscene CutsceneStages::Placement(const LevelData& level) {
   Vec3 way = last - level.route[level.route.size() - 2];
   way.y = 0;
   way = way.SqrMagnitude() > 1e-6f ? way.Normalized() : Vec3(0, 0, 1);
-  return {last + way * kPastRouteEnd, std::atan2(way.x, way.z) * engine::kRad2Deg};
+  // Behind the enemies that stand past the route's end (the boss often guards it), as far as the
+  // ground at the route's end reaches.
+  float ahead = kPastRouteEnd;
+  for (const LevelEnemy& enemy : level.enemies)
+    ahead = std::max(ahead, Vec3::Dot(enemy.position - last, way) + kClearOfEnemies);
+  auto onGround = [&level, last](Vec3 at) {
+    return std::any_of(level.platforms.begin(), level.platforms.end(), [&](const LevelBox& box) {
+      const Vec3 local = Quat::Euler(box.rotation).Inverse() * (at - box.position);
+      const float room = CutsceneFigures::kCageWidth / 2;  // the cage stands whole on the top
+      return std::abs(local.x) <= box.size.x / 2 - room && std::abs(local.z) <= box.size.z / 2 - room &&
+             std::abs(box.position.y + box.size.y / 2 - last.y) <= kGroundTolerance;
+    });
+  };
+  while (ahead > kPastRouteEnd && !onGround(last + way * ahead))
+    ahead = std::max(kPastRouteEnd, ahead - 0.5f);
+  return {last + way * ahead, std::atan2(way.x, way.z) * engine::kRad2Deg};
 }
 
 int CutsceneStages::BossFloor(const LevelData& level) {

@@ -243,3 +243,29 @@ TEST_F(Cutscenes, ABossLevelWinPlaysTheRescueBeforeTheWinPanel) {
   EXPECT_TRUE(PanelShown(UiManager::kWinPanel));
   EXPECT_EQ(Rig().Follow(), &player->GetTransform());
 }
+
+TEST(CutscenePlacement, ThePrincessStandsPastTheRouteEndBehindItsGuardsOnTheGround) {
+  game::LevelData level = game::LevelFile::Parse(LevelText(4), "level_04.json");
+  struct Case {
+    const char* what;
+    std::vector<game::LevelEnemy> enemies;
+    float expectedZ;
+  } cases[] = {
+      {"nobody past the end: 1.5 past the last waypoint", {}, 25.5f},
+      {"a guard past the end: 2.5 behind him", {{game::LevelEnemy::Kind::Boss, {0, 0, 26}, 1, true}}, 28.5f},
+      {"a guard at the platform's end: as far as the cage stands whole on it",
+       {{game::LevelEnemy::Kind::Boss, {0, 0, 31.5f}, 1, true}},
+       31},
+  };
+  for (const Case& c : cases) {
+    level.enemies = c.enemies;
+    const game::LevelCutscene place = game::CutsceneStages::Placement(level);
+    EXPECT_NEAR(place.position.z, c.expectedZ, 1e-4) << c.what;
+    EXPECT_NEAR(place.heading, 0, 1e-4) << c.what;
+  }
+  level.route.back() = {10, 0, 20};  // the last leg turns right
+  level.enemies.clear();
+  EXPECT_NEAR(game::CutsceneStages::Placement(level).heading, 90, 1e-3);
+  level.cutscene = game::LevelCutscene{{1, 2, 3}, -45};
+  EXPECT_EQ(game::CutsceneStages::Placement(level).position, (Vec3{1, 2, 3}));
+}
