@@ -107,7 +107,7 @@ struct Shot {
 Shot Framing(const std::vector<Vec3>& points, float heading) {
   constexpr float kScreenAspect = 720.0f / 1280.0f;
   constexpr float kVerticalFov = 60;
-  constexpr float kMargin = 1.6f;  // half a figure's width and room for the swing
+  constexpr float kMargin = 1.3f;  // half a figure's width and room for the swing
   const float halfWidth =
       std::tan(kVerticalFov / 2 * engine::kDeg2Rad) * kScreenAspect;  // tangent of the half horizontal view
   const Quat facing = Quat::Euler(0, heading, 0);
@@ -115,11 +115,12 @@ Shot Framing(const std::vector<Vec3>& points, float heading) {
   Vec3 center;
   for (const Vec3& p : points) center += p;
   center = center / static_cast<float>(points.size());
-  float distance = 10;
+  float distance = 8;
   for (const Vec3& p : points)
     distance = std::max(distance, (std::abs(Vec3::Dot(p - center, right)) + kMargin) / halfWidth -
                                       Vec3::Dot(p - center, forward));
-  return {center + Vec3(0, 1.4f, 0), distance, distance * 0.36f, distance * 0.1f};
+  // Low enough that the figures, not the floor before them, fill the screen.
+  return {center + Vec3(0, 1.1f, 0), distance, distance * 0.2f, distance * 0.1f};
 }
 
 // The stage frame: at the princess's place, +Z pointing away from the player.
