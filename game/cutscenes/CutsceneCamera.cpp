@@ -1,5 +1,7 @@
 #include "game/cutscenes/CutsceneCamera.h"
 
+#include "engine/core/tween/ObjectTweens.h"
+
 namespace game {
 
 using engine::GameObject;
@@ -23,15 +25,28 @@ void CutsceneCamera::Save(engine::Handle<GameObject>& target, Vec3& offset) {
   }
 }
 
-void CutsceneCamera::Frame(GameObject* target, Vec3 offset) {
+void CutsceneCamera::Point(GameObject* target, Vec3 offset) {
   engine::VirtualCamera* camera = camera_.Get();
   if (!camera) return;
   engine::Transform* t = target ? &target->GetTransform() : nullptr;
   camera->SetFollow(t);
   camera->SetLookAt(t);
   camera->SetFollowOffset(offset);
-  camera->SetLookAtOffset(Vec3::Zero());
-  camera->SetDamping(0);
+}
+
+void CutsceneCamera::Frame(GameObject* target, Vec3 offset) {
+  Point(target, offset);
+  if (engine::VirtualCamera* camera = camera_.Get()) {
+    camera->SetLookAtOffset(Vec3::Zero());
+    camera->SetDamping(0);
+  }
+}
+
+void CutsceneCamera::TweenOffset(const engine::Object& owner, Vec3 to, float duration, int id, bool yoyo) {
+  auto tween = engine::Tweens::ToOn(
+      owner, [this] { return Offset(); }, [this](Vec3 v) { SetOffset(v); }, to, duration);
+  tween->SetEase(engine::Ease::Linear)->SetId(id);
+  if (yoyo) tween->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo);
 }
 
 void CutsceneCamera::SetOffset(Vec3 offset) {
@@ -44,13 +59,9 @@ Vec3 CutsceneCamera::Offset() const {
 }
 
 void CutsceneCamera::Restore(GameObject* target, Vec3 offset) {
+  Point(target, offset);
   engine::VirtualCamera* camera = camera_.Get();
-  if (!camera) return;
-  engine::Transform* t = target ? &target->GetTransform() : nullptr;
-  camera->SetFollow(t);
-  camera->SetLookAt(t);
-  camera->SetFollowOffset(offset);
-  if (saved_) {
+  if (camera && saved_) {
     camera->SetLookAtOffset(lookAhead_);
     camera->SetDamping(damping_);
   }

@@ -33,9 +33,6 @@ void PlayClip(engine::AudioSource* source, int id) {
   source->Play();
 }
 
-Vec3 Entry(const std::vector<Vec3>& offsets, int index) {
-  return static_cast<size_t>(index) < offsets.size() ? offsets[static_cast<size_t>(index)] : Vec3::Zero();
-}
 }  // namespace
 
 void FirstCutSceneManager::Awake() {
@@ -56,21 +53,12 @@ void FirstCutSceneManager::OnDestroy() {
 void FirstCutSceneManager::Init() {
   StartRoutine(CutScene());
   camera_.Save(defaultTarget, _defaultOffset);
-  camera_.Frame(CutSceneView.Get(), Entry(fromCutScene, cutSceneIndex));
-}
-
-void FirstCutSceneManager::TweenOffset(Vec3 to, float duration, int id, bool yoyo) {
-  CutsceneCamera* camera = &camera_;
-  auto tween = Tweens::ToOn(
-      GetGameObject(), [camera] { return camera->Offset(); }, [camera](Vec3 v) { camera->SetOffset(v); }, to,
-      duration);
-  tween->SetEase(engine::Ease::Linear)->SetId(id);
-  if (yoyo) tween->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo);
+  camera_.Frame(CutSceneView.Get(), CutsceneCamera::Entry(fromCutScene, cutSceneIndex));
 }
 
 engine::Routine FirstCutSceneManager::CutScene() {
   co_await engine::WaitForSeconds(0.1f);
-  TweenOffset(Entry(toCutScene, 0), CutSceneSpeed, kShot0Id, true);
+  camera_.TweenOffset(GetGameObject(), CutsceneCamera::Entry(toCutScene, 0), CutSceneSpeed, kShot0Id, true);
   co_await engine::WaitForSeconds(2);
 
   if (GameObject* c = cage.Get()) {
@@ -96,11 +84,11 @@ engine::Routine FirstCutSceneManager::CutScene() {
     engine::Transform& t = view->GetTransform();
     Tweens::LocalMoveZ(t, t.LocalPosition().z - kViewStepBack, 0.5f)->SetEase(engine::Ease::Linear);
   }
-  camera_.SetOffset(Entry(fromCutScene, 1));
+  camera_.SetOffset(CutsceneCamera::Entry(fromCutScene, 1));
   if (GameObject* b = boss.Get()) b->SetActive(true);
   PlayClip(bossAudioSource.Get(), kBossShowsUpClip);
   Tweens::Kill(kShot0Id);
-  TweenOffset(Entry(toCutScene, 1), CutSceneSpeed, kShot1Id, false);
+  camera_.TweenOffset(GetGameObject(), CutsceneCamera::Entry(toCutScene, 1), CutSceneSpeed, kShot1Id, false);
   cutSceneIndex = 2;
   if (bossAnim) bossAnim->SetTrigger("Attack");
   co_await engine::WaitForSeconds(3);
@@ -110,7 +98,7 @@ engine::Routine FirstCutSceneManager::CutScene() {
   co_await engine::WaitForSeconds(1);
 
   Tweens::Kill(kShot1Id);
-  TweenOffset(Entry(toCutScene, 2), finalSpeed, kShot2Id, false);
+  camera_.TweenOffset(GetGameObject(), CutsceneCamera::Entry(toCutScene, 2), finalSpeed, kShot2Id, false);
   co_await engine::WaitForSeconds(1.5f);
 
   if (GameObject* men = Enemys.Get()) {

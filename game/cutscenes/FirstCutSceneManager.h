@@ -54,7 +54,6 @@ class FirstCutSceneManager : public engine::Component {
  private:
   engine::Routine CutScene();
   engine::Routine Closing();
-  void TweenOffset(engine::Vec3 to, float duration, int id, bool yoyo);
 
   CutsceneCamera camera_;
 };

@@ -23,10 +23,6 @@ constexpr float kRescueMinDistance = 50;
 constexpr float kRescueMaxDistance = 200;
 constexpr float kFadeSpeed = 0.25f;
 
-Vec3 Entry(const std::vector<Vec3>& offsets, size_t index) {
-  return index < offsets.size() ? offsets[index] : Vec3::Zero();
-}
-
 float Gap() {
   return engine::Random::Global().Range(0.1f, 0.5f);
 }
@@ -42,17 +38,7 @@ void SecondSceneManager::Awake() {
 void SecondSceneManager::Init() {
   StartRoutine(Opening());
   camera_.Save(defaultTarget, _defaultOffset);
-  camera_.Frame(CutSceneView.Get(), Entry(fromCutScene, 0));
-}
-
-void SecondSceneManager::LoopOffset(Vec3 to, float duration, int id) {
-  CutsceneCamera* camera = &camera_;
-  Tweens::ToOn(
-      GetGameObject(), [camera] { return camera->Offset(); }, [camera](Vec3 v) { camera->SetOffset(v); }, to,
-      duration)
-      ->SetEase(engine::Ease::Linear)
-      ->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo)
-      ->SetId(id);
+  camera_.Frame(CutSceneView.Get(), CutsceneCamera::Entry(fromCutScene, 0));
 }
 
 engine::Routine SecondSceneManager::Opening() {
@@ -60,8 +46,9 @@ engine::Routine SecondSceneManager::Opening() {
   if (bossAnim) bossAnim->SetTrigger("Victory");
   if (pranceAnim) pranceAnim->SetTrigger("Terrified");
   StartRoutine(CharacterRoutine());
-  camera_.Frame(CutSceneView.Get(), Entry(fromCutScene, 0));
-  LoopOffset(Entry(toCutScene, 0), cutSceneSpeed1, kOpeningShotId);
+  camera_.Frame(CutSceneView.Get(), CutsceneCamera::Entry(fromCutScene, 0));
+  camera_.TweenOffset(GetGameObject(), CutsceneCamera::Entry(toCutScene, 0), cutSceneSpeed1, kOpeningShotId,
+                      true);
 
   engine::Random& random = engine::Random::Global();
   for (size_t k = 0; k < _audioSources.size(); ++k) {
@@ -121,7 +108,7 @@ void SecondSceneManager::VictoryDance() {
 engine::Routine SecondSceneManager::Rescue() {
   if (GameObject* characters = Characters.Get()) characters->SetActive(false);
   camera_.Save(defaultTarget, _defaultOffset);
-  camera_.Frame(PranceCutScene.Get(), Entry(fromCutScene, 1));
+  camera_.Frame(PranceCutScene.Get(), CutsceneCamera::Entry(fromCutScene, 1));
   co_await engine::WaitForSeconds(0.1f);
 
   if (pranceAnim) pranceAnim->SetTrigger("Idle");
@@ -142,7 +129,8 @@ engine::Routine SecondSceneManager::Rescue() {
 
   if (voice) voice->Play();
   if (GameObject* c = cage.Get()) c->SetActive(false);
-  LoopOffset(Entry(toCutScene, 1), cutSceneSpeed2, kRescueShotId);
+  camera_.TweenOffset(GetGameObject(), CutsceneCamera::Entry(toCutScene, 1), cutSceneSpeed2, kRescueShotId,
+                      true);
   if (GameObject* congrats = CongratsPrt.Get())
     for (engine::Transform* child : congrats->GetTransform().Children())
       child->GetGameObject().SetActive(true);

@@ -61,7 +61,6 @@ class SecondSceneManager : public engine::Component {
   engine::Routine CharacterRoutine();
   engine::Routine Rescue();
   void SwapCharacters();
-  void LoopOffset(engine::Vec3 to, float duration, int id);
 
   CutsceneCamera camera_;
 };

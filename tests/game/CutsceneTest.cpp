@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "content/prefabs/CutsceneFigures.h"
 #include "content/prefabs/CutsceneStages.h"
 #include "content/sound/ClipBank.h"
 #include "engine/anim/Animator.h"
@@ -10,6 +13,7 @@
 #include "game/cutscenes/SecondSceneManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/feedback/AudioManager.h"
+#include "game/feedback/SoundPlayer.h"
 #include "game/flow/RunTimeUsed.h"
 #include "tests/game/LevelFixture.h"
 
@@ -268,4 +272,98 @@ TEST(CutscenePlacement, ThePrincessStandsPastTheRouteEndBehindItsGuardsOnTheGrou
   EXPECT_NEAR(game::CutsceneStages::Placement(level).heading, 90, 1e-3);
   level.cutscene = game::LevelCutscene{{1, 2, 3}, -45};
   EXPECT_EQ(game::CutsceneStages::Placement(level).position, (Vec3{1, 2, 3}));
+}
+
+namespace {
+
+class Figures : public testsupport::EngineFixture {
+ public:
+  GameObject *princess = nullptr, *boss = nullptr, *man = nullptr, *king = nullptr, *cage = nullptr;
+
+  void SetUp() override {
+    LoadScene([this](Scene&) {
+      princess = game::CutsceneFigures::Princess(nullptr);
+      boss = game::CutsceneFigures::Boss(nullptr);
+      man = game::CutsceneFigures::Man(game::EnemyKind::Heavy, nullptr);
+      king = GameObject::Create("King");
+      game::CutsceneFigures::King(*king);
+      cage = game::CutsceneFigures::Cage(nullptr);
+    });
+  }
+
+ protected:
+  static std::string After(GameObject* figure, const std::function<void(Animator&)>& set) {
+    auto* animator = figure->GetComponent<Animator>();
+    set(*animator);
+    for (int i = 0; i < 25; ++i) animator->Step(0.02f);  // past the blend
+    return animator->IsInTransition() ? animator->NextState() : animator->CurrentState();
+  }
+  static int Sounds(GameObject* figure) {
+    return static_cast<int>(figure->GetComponent<game::SoundPlayer>()->audioSources.size());
+  }
+};
+
+}  // namespace
+
+TEST_F(Figures, EachFigureTakesTheParametersItsCutsceneSets) {
+  struct Case {
+    GameObject* Figures::*figure;
+    std::function<void(Animator&)> set;
+    std::string state;
+  } cases[] = {
+      {&Figures::princess, [](Animator& a) { a.SetTrigger("Terrified"); }, "Terrified"},
+      {&Figures::princess, [](Animator& a) { a.SetTrigger("Idle"); }, "Idle"},
+      {&Figures::princess, [](Animator& a) { a.SetInteger("Victory", 3); }, "Dance3"},
+      {&Figures::princess, [](Animator& a) { a.SetInteger("Victory", 4); }, "Dance4"},
+      {&Figures::boss, [](Animator& a) { a.SetTrigger("Attack"); }, "Attack"},
+      {&Figures::boss, [](Animator& a) { a.SetTrigger("GOGO"); }, "GOGO"},
+      {&Figures::boss, [](Animator& a) { a.SetTrigger("Victory"); }, "Victory"},
+      {&Figures::man, [](Animator& a) { a.SetTrigger("Run"); }, "Run"},
+      {&Figures::man, [](Animator& a) { a.SetInteger("Victory", 1); }, "Victory1"},
+      {&Figures::man, [](Animator& a) { a.SetInteger("Victory", 2); }, "Victory2"},
+      {&Figures::king, [](Animator& a) { a.SetTrigger("Celebrate"); }, "Celebrate"},
+      {&Figures::king, [](Animator& a) { a.SetTrigger("Idle2"); }, "Idle2"},
+  };
+  // In the order the cutscenes set them.
+  for (const Case& c : cases) EXPECT_EQ(After(this->*c.figure, c.set), c.state);
+  for (GameObject* figure : {princess, boss, man, king}) {
+    EXPECT_TRUE(figure->GetComponent<Animator>()->MissingParts().empty()) << figure->Name();
+    EXPECT_NE(figure->GetComponent<AudioSource>(), nullptr) << figure->Name();
+  }
+  EXPECT_EQ(man->GetTransform().GetChild(0)->GetGameObject().Name(), "RunDust");
+  EXPECT_FALSE(man->GetTransform().GetChild(0)->GetGameObject().ActiveSelf());
+  EXPECT_EQ(cage->GetTransform().GetChild(2)->GetGameObject().Name(), "Landed");
+  EXPECT_FALSE(cage->GetTransform().GetChild(2)->GetGameObject().ActiveSelf());
+}
+
+TEST_F(Figures, TheirMovesPlayTheirSoundKinds) {
+  // The men's running steps, the boss's roar and the king's hop come from their clips' events.
+  After(man, [](Animator& a) { a.SetTrigger("Run"); });
+  After(boss, [](Animator& a) { a.SetTrigger("GOGO"); });
+  After(king, [](Animator& a) { a.SetTrigger("Celebrate"); });
+  for (int i = 0; i < 20; ++i)
+    for (GameObject* figure : {man, boss, king}) figure->GetComponent<Animator>()->Step(0.02f);
+  EXPECT_GE(Sounds(man), 1);
+  EXPECT_EQ(Sounds(boss), 1);
+  EXPECT_GE(Sounds(king), 1);
+  EXPECT_EQ(Sounds(princess), 0);
+  const auto& roar = game::ClipBank::Shared().CharacterSounds(game::ClipBank::Voice::Boss,
+                                                              game::SoundEffects::SfxType::Boss);
+  const AudioClipPtr played = boss->GetComponent<game::SoundPlayer>()->audioSources.front()->Clip();
+  EXPECT_NE(std::find(roar.begin(), roar.end(), played), roar.end());
+}
+
+TEST_F(Cutscenes, TheKingStandsOnTheStageWhereTheRewardPickerLooksForHim) {
+  Start(2);
+  GameObject* king =
+      &GameObject::Find("Shop3DItems")->GetTransform().GetChild(4)->GetChild(1)->GetGameObject();
+  EXPECT_EQ(king->Name(), "King");
+  EXPECT_FALSE(king->ActiveSelf());  // shown by the picker
+  king->SetActive(true);
+  auto* animator = king->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->CurrentState(), "Idle2");
+  animator->SetTrigger("Celebrate");
+  Frames(2);
+  EXPECT_EQ(animator->IsInTransition() ? animator->NextState() : animator->CurrentState(), "Celebrate");
 }
