@@ -45,18 +45,19 @@ AnimationClipPtr ProceduralClips::Run(float speed) {
 }
 
 AnimationClipPtr ProceduralClips::Terrified() {
+  // Hunched and trembling, both arms up over the head to shield it, the head ducked and turned away.
   auto c = Clip("Terrified", 0.8f, true);
-  c->Swing("Body", P::Position, {0.01f, 0, 0}, 8, 0, {0, -0.15f, 0})
-      .Swing("Body", P::Rotation, {0, 0, 2}, 8, 0, {-10, 0, 0})
-      .Swing("ArmL", P::Rotation, {0, 0, 3}, 8, 0, {-150, 0, -25})
-      .Swing("ArmR", P::Rotation, {0, 0, -3}, 8, 0.5f, {-150, 0, 25})
-      .Swing("Head", P::Rotation, {0, 6, 0}, 8, 0, {15, 0, 0})
+  c->Swing("Body", P::Position, {0.012f, 0, 0}, 8, 0, {0, -0.1f, 0})
+      .Swing("Body", P::Rotation, {0, 0, 2.5f}, 8, 0, {14, 0, 0})
+      .Swing("ArmL", P::Rotation, {4, 0, 0}, 8, 0, {-135, 0, 18})
+      .Swing("ArmR", P::Rotation, {4, 0, 0}, 8, 0.5f, {-135, 0, -18})
+      .Swing("Head", P::Rotation, {0, 5, 0}, 8, 0, {25, 18, 0})
       .Animate("LegL", P::Rotation,
                [](float) {
-                 return Vec3{-20, 0, -5};
+                 return Vec3{-40, 0, -6};
                })
       .Animate("LegR", P::Rotation, [](float) {
-        return Vec3{-20, 0, 5};
+        return Vec3{-40, 0, 6};
       });
   return c;
 }

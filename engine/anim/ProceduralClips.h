@@ -14,7 +14,7 @@ class ProceduralClips {
   static AnimationClipPtr Idle2();
   // Running at `speed` units per second along the character's facing (as root motion).
   static AnimationClipPtr Run(float speed);
-  // Cowering with the hands at the head, shaking.
+  // Cowering with the arms over the head, shaking.
   static AnimationClipPtr Terrified();
   // One overhead blow with the right arm.
   static AnimationClipPtr Attack();
