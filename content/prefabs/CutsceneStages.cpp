@@ -26,8 +26,10 @@ constexpr float kFacePlayer = 180;
 // from the route's end in height to count as the ground there.
 constexpr float kClearOfEnemies = 2.5f;
 constexpr float kGroundTolerance = 0.3f;
-// The camera looks at the princess's chest.
+// The camera looks at the princess's chest; in the opening cutscene a little higher, at the height of the
+// boss's shoulders, so that the figures behind the looked-at point stand in the middle of the screen.
 constexpr Vec3 kPrincessView{0, 1.3f, 0};
+constexpr Vec3 kOpeningView{0, 1.8f, 0};
 
 GameObject* At(const char* name, Transform* parent, Vec3 local, float yaw = 0) {
   GameObject* object = GameObject::Create(name, parent);
@@ -148,9 +150,9 @@ void BuildOpening(const LevelData& level) {
     Place(CutsceneFigures::Man(k % 2 ? EnemyKind::Grunt : EnemyKind::Heavy, &men->GetTransform()), posts[k],
           kFacePlayer);
   manager->Enemys = men;
-  manager->CutSceneView = At("CutSceneView", &t, kPrincessView);
-  manager->fromCutScene = {{2.4f, 0.6f, -4.6f}, {-1.4f, 1.2f, -3.4f}};
-  manager->toCutScene = {{-2.4f, 0.9f, -4.6f}, {-0.6f, 1.7f, -4.8f}, {0, 6.5f, -11}};
+  manager->CutSceneView = At("CutSceneView", &t, kOpeningView);
+  manager->fromCutScene = {{2.4f, 0.1f, -4.6f}, {-1.4f, 0.7f, -3.4f}};
+  manager->toCutScene = {{-2.4f, 0.4f, -4.6f}, {-0.6f, 1.2f, -4.8f}, {0, 6, -11}};
   manager->CutSceneSpeed = 2.5f;
   manager->finalSpeed = 2.8f;
 }
