@@ -204,12 +204,7 @@ void Animate(GameObject& figure, std::shared_ptr<const AnimatorController> contr
   source->SetPlayOnAwake(false);
   auto* sounds = figure.AddComponent<SoundPlayer>();
   sounds->type = type;
-  for (int kind = 0; kind < 6; ++kind) {
-    KX_AudioClip entry;
-    entry.type = static_cast<Sfx>(kind);
-    entry.audioClips = ClipBank::Shared().CharacterSounds(voice, entry.type);
-    sounds->clips.push_back(std::move(entry));
-  }
+  sounds->clips = ClipBank::Shared().SoundSet(voice);
   figure.AddComponent<engine::Animator>()->SetController(std::move(controller));
 }
 

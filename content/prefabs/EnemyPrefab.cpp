@@ -199,14 +199,7 @@ void AddSoundSet(GameObject& enemy, APRController& apr, EnemyKind kind) {
   const ClipBank::Voice voice = kind == EnemyKind::Boss ? ClipBank::Voice::Boss : ClipBank::Voice::Man;
   auto* sounds = enemy.AddComponent<SoundPlayer>();
   sounds->type = SoundEffects::Type::Enemy;
-  for (SoundEffects::SfxType sfx :
-       {SoundEffects::SfxType::Jump, SoundEffects::SfxType::Attack, SoundEffects::SfxType::Boss,
-        SoundEffects::SfxType::Fall, SoundEffects::SfxType::Oops}) {
-    KX_AudioClip entry;
-    entry.type = sfx;
-    entry.audioClips = ClipBank::Shared().CharacterSounds(voice, sfx);
-    sounds->clips.push_back(std::move(entry));
-  }
+  sounds->clips = ClipBank::Shared().SoundSet(voice);
   auto* cues = enemy.AddComponent<SoundCues>();
   cues->player = sounds;
   engine::Handle<APRController> body(&apr);

@@ -468,6 +468,17 @@ const std::vector<AudioClipPtr>& ClipBank::CharacterSounds(Voice voice, SoundEff
   return characterSounds_.at(static_cast<size_t>(voice)).at(static_cast<size_t>(kind));
 }
 
+std::vector<KX_AudioClip> ClipBank::SoundSet(Voice voice) const {
+  std::vector<KX_AudioClip> set;
+  for (int kind = 0; kind < kSoundKinds; ++kind) {
+    KX_AudioClip entry;
+    entry.type = static_cast<Kind>(kind);
+    entry.audioClips = CharacterSounds(voice, entry.type);
+    set.push_back(std::move(entry));
+  }
+  return set;
+}
+
 ClipBank::ClipBank() {
   for (Voice voice : {Voice::Man, Voice::Boss, Voice::Princess})
     for (int kind = 0; kind < kSoundKinds; ++kind)

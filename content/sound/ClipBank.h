@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "game/feedback/KX_AudioClip.h"
 #include "game/feedback/SoundEffects.h"
 
 namespace game {
@@ -37,6 +38,8 @@ class ClipBank {
   // The alternatives of one sound kind of a character's sound set in `voice`: a hop's "hup!", running
   // steps (Parkur), a blow's swish and grunt, the boss's roar, a fall's "whoa!" and a startled "oh!".
   const std::vector<engine::AudioClipPtr>& CharacterSounds(Voice voice, SoundEffects::SfxType kind) const;
+  // A SoundPlayer's entries for every sound kind in `voice`, at even pitch and without fade-out.
+  std::vector<KX_AudioClip> SoundSet(Voice voice) const;
 
  private:
   std::vector<engine::AudioClipPtr> clips_;
