@@ -71,6 +71,15 @@ const std::map<std::string, Flag>& Flags() {
           o.screenshot = v;
           return "";
         }}},
+      {"--screenshot-every",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          double s;
+          if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+            return "--screenshot-every needs a number of seconds above 0, not '" + v + "'";
+          o.screenshotEvery = s;
+          return "";
+        }}},
       {"--data-dir",
        {true,
         [](Options& o, const std::string& v) -> std::string {
@@ -190,6 +199,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (result.options.frames && result.options.seconds) result.error = "give --frames or --seconds, not both";
   if (result.options.openPanel && result.options.autoplay)
     result.error = "--open cannot be combined with --autoplay (the bot starts play itself)";
+  if (result.options.screenshotEvery && !result.options.screenshot)
+    result.error = "--screenshot-every needs --screenshot FILE";
   return result;
 }
 
@@ -210,6 +221,9 @@ Options:
   --frames N         stop after N frames
   --seconds S        stop after S seconds of game time
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)
+  --screenshot-every S
+                     with --screenshot, also save FILE-0001.png, FILE-0002.png, ... every S
+                     seconds of game time (a picture sequence of a cutscene)
   --data-dir DIR     keep the profile and logs in DIR
                      (default: $XDG_DATA_HOME/knotshot or ~/.local/share/knotshot)
   --content-dir DIR  read the levels from DIR/levels (default: $KNOTSHOT_CONTENT_DIR, else

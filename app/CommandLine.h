@@ -15,6 +15,8 @@ struct Options {
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
+  // With screenshot: also save a numbered picture every this many seconds of game time.
+  std::optional<double> screenshotEvery;
   std::optional<std::string> dataDir;
   std::optional<std::string> contentDir;
   std::optional<uint64_t> seed;

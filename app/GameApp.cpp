@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -101,7 +103,12 @@ int RunGame(const Options& options) {
   auto stop = [&] { return limitReached() || StopRequested() || (bot && bot->Done()); };
   int exitCode = 0;
   if (options.screenshot) {
-    std::string error = window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames));
+    const int64_t every =
+        options.screenshotEvery
+            ? std::max<int64_t>(1, std::llround(*options.screenshotEvery / kHeadlessFrameTime))
+            : 0;
+    std::string error =
+        window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames), every);
     if (!error.empty()) std::fprintf(stderr, "knotshot: %s\n", error.c_str());
     exitCode = error.empty() ? 0 : 1;
   } else if (window) {

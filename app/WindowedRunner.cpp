@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "app/WindowPlacement.h"
@@ -107,13 +109,24 @@ void WindowedRunner::RememberPlacement() const {
     std::fprintf(stderr, "knotshot: the window's placement is not kept: %s\n", error.c_str());
 }
 
-std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames) {
+std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames, int64_t everyFrames) {
   window_->SetVSync(false);
   auto* renderer = engine_.GetModule<engine::RenderModule>();
-  renderer->SetDrawing(false);
+  const std::filesystem::path base(path);
   for (int64_t i = 0; i + 1 < frames; ++i) {
+    // Only the frames a picture is taken of are drawn.
+    const bool numbered = everyFrames > 0 && (i + 1) % everyFrames == 0;
+    renderer->SetDrawing(numbered);
     PumpEvents();
     engine_.RunFrame(kPictureFrameTime);
+    if (!numbered) continue;
+    char number[24];
+    std::snprintf(number, sizeof number, "-%04lld", static_cast<long long>((i + 1) / everyFrames));
+    std::filesystem::path picture = base;
+    picture.replace_filename(base.stem().string() + number + base.extension().string());
+    if (std::string error = engine::SavePng(renderer->CaptureFrame(), picture.string()); !error.empty())
+      return error;
+    window_->Swap();
   }
   renderer->SetDrawing(true);
   PumpEvents();

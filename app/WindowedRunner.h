@@ -28,8 +28,9 @@ class WindowedRunner {
   // placement in the data directory.
   void Play(const std::function<bool()>& stop);
   // Runs `frames` frames of 1/60 s as fast as possible, drawing only the last, and saves it as a PNG
-  // file. Returns an error message, or "" on success.
-  std::string TakePicture(const std::string& path, int64_t frames);
+  // file; when `everyFrames` is above 0 it also draws and saves a numbered picture beside `path` every
+  // `everyFrames` frames. Returns an error message, or "" on success.
+  std::string TakePicture(const std::string& path, int64_t frames, int64_t everyFrames = 0);
 
  private:
   WindowedRunner(engine::Engine& engine, std::shared_ptr<engine::Window> window, engine::Input& input);

@@ -223,7 +223,7 @@ LevelData LevelFile::ParseFields(std::string_view text, const std::string& fileN
                          ": (file): not valid JSON: " + engine::Abbreviate(e.what(), kMaxLibraryMessage));
   }
   Reader top(fileName, document, "");
-  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies"});
+  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies", "cutscene"});
   const int format = top.Field("format").Int(1);
   if (format != kFormatVersion)
     top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
@@ -251,6 +251,12 @@ LevelData LevelFile::ParseFields(std::string_view text, const std::string& fileN
   if (top.Has("enemies"))
     for (const Reader& enemy : top.Field("enemies").Items(0))
       level.enemies.push_back(enemy.Enemy(level.route.size()));
+  if (top.Has("cutscene")) {
+    Reader cutscene = top.Field("cutscene");
+    cutscene.ObjectWith({"position", "heading"});
+    level.cutscene =
+        LevelCutscene{cutscene.Field("position").Vec3(), cutscene.Field("heading").Number(-360, 360)};
+  }
   return level;
 }
 

@@ -46,6 +46,14 @@ struct LevelEnemy {
   static const char* KindName(Kind kind);
 };
 
+// Where the princess of a cutscene level stands, and the way the player looks to see her (degrees about
+// Y, 0 along +Z): she faces back along it. The other cutscene figures and the camera shots are placed
+// around her.
+struct LevelCutscene {
+  engine::Vec3 position;
+  float heading = 0;
+};
+
 // What one level file holds.
 struct LevelData {
   std::string file;  // the file name, for messages
@@ -61,6 +69,8 @@ struct LevelData {
   std::vector<engine::Vec3> route;
   std::vector<LevelProp> props;
   std::vector<LevelEnemy> enemies;  // in file order
+  // Set only where the file places the cutscene itself; by default it stands past the route's end.
+  std::optional<LevelCutscene> cutscene;
 };
 
 // A level file that cannot be used; the message names the file, the field and the reason.
@@ -77,7 +87,8 @@ class LevelFileError : public std::runtime_error {
 //     "environment": { "platforms": [box...], "walls": [box...], "water": [box...], "killZone": box },
 //     "route": [[x, y, z], ...],
 //     "props": [prop...],
-//     "enemies": [enemy...] }
+//     "enemies": [enemy...],
+//     "cutscene": { "position": [x, y, z], "heading": degrees } }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
 //   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
@@ -91,7 +102,10 @@ class LevelFileError : public std::runtime_error {
 // and must be one of the route's, and "armed" (default true) puts a weapon in each hand. "pursuitDelay"
 // (0 to 60 s, default 0) is how long the player must have been within the enemy's pursuit range before
 // it sets off, for a level that gives a new player time to fire. Fields the format does not know are
-// refused, so that a typo does not pass.
+// refused, so that a typo does not pass. "cutscene" is
+// optional: on a level with a cutscene (numbers 4k + 1 and 4k) it moves the princess, whom the figures and
+// camera shots surround, from her place a little past the route's end; "heading" is the way the player
+// looks to see her (degrees about Y, −360 to 360, 0 along +Z).
 //
 // Only a regular file of at most kMaxFileBytes is read; a level must also keep the bounds of LevelLimits.
 class LevelFile {

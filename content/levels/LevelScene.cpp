@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/prefabs/CommonHierarchy.h"
+#include "content/prefabs/CutsceneStages.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "content/prefabs/LevelProps.h"
 #include "content/prefabs/PlayerRigs.h"
@@ -96,6 +97,7 @@ void BuildPlayersAndEnemies(const LevelData& level, GameObject& wayPoints) {
   GameObject* enemies = GameObject::Create(LevelScene::kEnemyParent);
   BuildEnemies(level, *enemies);
   PlayerRigs::Build({&wayPoints, enemies, Lifted(level.route.front()), heading});
+  CutsceneStages::Build(level, *enemies);
 }
 
 }  // namespace

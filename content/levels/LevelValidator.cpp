@@ -11,6 +11,7 @@
 
 #include "content/levels/LevelLimits.h"
 #include "content/levels/LevelScene.h"
+#include "content/prefabs/CutsceneStages.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "engine/core/Engine.h"
@@ -203,6 +204,20 @@ void CheckFooting(Report& report, const std::string& name, Vec3 feet, const std:
                "its feet are " + Fixed(std::abs(*nearest)) + (*nearest > 0 ? " above" : " below") +
                    " the top of " + under->name + "; enemies stand on a platform's top");
   }
+}
+
+// A level that opens a group of four or ends one plays its cutscene around the princess: she must stand on
+// a platform, and the scene must hold the cutscene's manager, without which the level never starts.
+void CheckCutscene(Report& report, const LevelData& level, const std::vector<Solid>& platforms) {
+  const char* manager = level.level % 4 == 1   ? CutsceneStages::kOpening
+                        : level.level % 4 == 0 ? CutsceneStages::kBossStage
+                                               : nullptr;
+  if (!manager) return;
+  if (!GameObject::Find(manager))
+    report.Add(Severity::Error, manager, "missing from the built scene; the level waits for its cutscene");
+  CheckFooting(report,
+               level.cutscene ? "cutscene (the princess)" : "cutscene (the princess, past the route's end)",
+               CutsceneStages::Placement(level).position, platforms);
 }
 
 void CheckEnemies(Report& report, const LevelData& level, const std::vector<Vec3>& waypoints,
@@ -406,6 +421,7 @@ std::vector<LevelProblem> LevelValidator::CheckScene(const LevelData& level) {
   const std::vector<Solid> walls = Solids(level.walls, "walls");
   if (level.enemies.empty()) report.Add(Severity::Warning, "enemies", "the level has no enemies to fight");
   CheckEnemies(report, level, waypoints, platforms, walls);
+  CheckCutscene(report, level, platforms);
   CheckPools(report);
   CheckKillZone(report, level, platforms);
   return report.Take();

@@ -26,12 +26,13 @@ struct LevelProblem {
 //    waypoints; the enemies' parent ("Enemies"); for every enemy a floor below the route's waypoint count
 //    and an EnemyData id that indexes GameManager._enemyData; effect pools 0 to 14 in the ObjectPooler,
 //    each with a template, a parent and at least one copy; the level's kill zone with its FallDetector;
+//    on a level numbered 4k + 1 or 4k, its cutscene's manager;
 //  - warnings: an enemy whose floor is at or past the winning waypoint (len − 2, never stopped at), one
 //    farther than the player's 30 units from its floor's waypoint, one no straight shot from that
 //    waypoint reaches past the walls and platforms, one whose feet are not on a platform's top, one
 //    starting inside a wall or platform, one whose pursuit range (its distance to its floor's waypoint
 //    plus 5) reaches the player's start, so that it sets off before play; no enemies; no kill zone, or
-//    one that overlaps a platform.
+//    one that overlaps a platform; a cutscene whose princess does not stand on a platform's top.
 class LevelValidator {
  public:
   static std::vector<LevelProblem> ValidateFile(const std::filesystem::path& path);

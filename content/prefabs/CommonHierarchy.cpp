@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/Sprites.h"
+#include "content/prefabs/CutsceneFigures.h"
 #include "content/prefabs/PrincessPictures.h"
 #include "content/prefabs/ShopScreen.h"
 #include "content/prefabs/ShopStage.h"
@@ -173,7 +174,11 @@ void BuildShopStage() {
   GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
   effect->AddComponent<engine::ParticleSystem>();
   ShopStage::SetUpUpgradeEffect(*effect);
-  Named("King", &upgrade->GetTransform());
+  // The king faces the shop camera and shows only while the random reward picker is open.
+  GameObject* king = Named("King", &upgrade->GetTransform());
+  king->GetTransform().SetLocalEulerAngles({0, 180, 0});
+  CutsceneFigures::King(*king);
+  king->SetActive(false);
   SetLayerRecursively(*stage, GameLayers::kShopStage);
 }
 
@@ -288,6 +293,7 @@ class CanvasBuilder {
     ui_.vibrateUI = vibrate->GetGameObject().GetComponent<engine::ui::Image>();
     engine::ui::Button* skip = UiKit::Button("SkipButton", it, "SKIP \u25B6", Palette::Orange,
                                              Palette::OrangeDark, kTopRight, {-170, -265}, {270, 104});
+    OnClick(*skip, [](UiManager& ui) { ui.OnSkipBtnClick(); });
     ui_.Items = items;
     ui_._startPanelBtns = {play, shop, upgrade, settings, sound, skip, vibrate};
     ui_.UiPanel[UiManager::kStartOverlay] = overlay;

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "content/art/BoxModel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 using engine::Color;
-using engine::Mat4;
 using engine::Material;
 using engine::Mesh;
 using engine::Quat;
@@ -51,31 +51,7 @@ Palette PaletteOf(EnemyKind kind) {
            Color::FromHex(0x3b2a22), dark, white, Color::FromHex(0xf0c040), Color::FromHex(0x2a9df4)}};
 }
 
-// A model made of boxes in material slots, merged into one mesh with one sub-mesh per slot used.
-class Model {
- public:
-  void Box(Vec3 size, Vec3 position, Slot slot, Quat rotation = Quat::Identity(), bool rounded = true) {
-    const float radius = std::min({size.x, size.y, size.z}) * 0.2f;
-    auto mesh = rounded ? Mesh::RoundedBox(size, radius, 2) : Mesh::Box(size);
-    pieces_.push_back({mesh, Mat4::TRS(position, rotation, Vec3::One()), slot});
-  }
-
-  std::pair<std::shared_ptr<const Mesh>, std::vector<std::shared_ptr<Material>>> Finish(
-      const std::vector<std::shared_ptr<Material>>& materials) {
-    std::vector<int> used;
-    for (const Mesh::Part& p : pieces_)
-      if (std::find(used.begin(), used.end(), p.subMesh) == used.end()) used.push_back(p.subMesh);
-    std::sort(used.begin(), used.end());
-    std::vector<std::shared_ptr<Material>> list;
-    for (int slot : used) list.push_back(materials[slot]);
-    for (Mesh::Part& p : pieces_)
-      p.subMesh = static_cast<int>(std::find(used.begin(), used.end(), p.subMesh) - used.begin());
-    return {Mesh::Merge(pieces_), std::move(list)};
-  }
-
- private:
-  std::vector<Mesh::Part> pieces_;
-};
+using Model = BoxModel;
 
 Quat Roll(float degrees) {
   return Quat::Euler(0, 0, degrees);

@@ -18,6 +18,8 @@
 #include "game/enemies/FeetContact.h"
 #include "game/enemies/FollowPlayer.h"
 #include "game/enemies/PlayerHitDetection.h"
+#include "game/feedback/SoundCues.h"
+#include "game/feedback/SoundPlayer.h"
 
 using engine::ConfigurableJoint;
 using engine::GameObject;
@@ -191,11 +193,50 @@ GameObject* FallingScream() {
   return cube;
 }
 
+// The enemy's sound set and the moments that play it: a battle cry as it sets off after the player, a
+// hop, a "whoa!" as it is knocked down, an "oh!" when a blast stuns it, and the boss's roar as he leaps.
+void AddSoundSet(GameObject& enemy, APRController& apr, EnemyKind kind) {
+  const ClipBank::Voice voice = kind == EnemyKind::Boss ? ClipBank::Voice::Boss : ClipBank::Voice::Man;
+  auto* sounds = enemy.AddComponent<SoundPlayer>();
+  sounds->type = SoundEffects::Type::Enemy;
+  sounds->clips = ClipBank::Shared().SoundSet(voice);
+  auto* cues = enemy.AddComponent<SoundCues>();
+  cues->player = sounds;
+  engine::Handle<APRController> body(&apr);
+  engine::Handle<GameObject> self(&enemy);
+  using Sfx = SoundEffects::SfxType;
+  cues->cues = {
+      {[self] {
+         auto* follow = self ? self->GetComponent<FollowPlayer>() : nullptr;
+         return follow && follow->follow;
+       },
+       Sfx::Attack},
+      {[body] { return body && body->isJumping; }, Sfx::Jump},
+      {[body] { return body && body->isRagdoll; }, Sfx::Fall},
+      {[body] {
+         engine::GameObject* stars = body ? body->GetStunEffect() : nullptr;
+         return stars && stars->ActiveSelf();
+       },
+       Sfx::Oops},
+  };
+  if (kind == EnemyKind::Boss)
+    cues->cues.push_back({[self] {
+                            auto* boss = self ? self->GetComponent<BossActions>() : nullptr;
+                            return boss && boss->jump;
+                          },
+                          Sfx::Boss});
+}
+
 // The box that loses the level when it reaches the player: around the torso and a little ahead of it.
 constexpr Vec3 kDetectorSize{0.7f, 1.0f, 0.7f};
 constexpr Vec3 kDetectorCenter{0, -0.1f, 0.1f};
 
 }  // namespace
+
+EnemyPrefab::PartBox EnemyPrefab::Layout(int part) {
+  const PartLayout& layout = kParts[static_cast<size_t>(part)];
+  return {layout.center, layout.size};
+}
 
 float EnemyPrefab::Scale(EnemyKind kind) {
   switch (kind) {
@@ -345,6 +386,8 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     contact->APR_Player = apr;
     contact->_groundLayer = GameLayers::GroundMask();
   }
+
+  AddSoundSet(*enemy, *apr, kind);
 
   apr->Root = parts[kRoot];
   apr->Body = parts[kBody];

@@ -70,8 +70,17 @@ class EnemyPrefab {
   static float DefaultMoveSpeed(EnemyKind kind);
   // The EnemyData id a kind uses by default.
   static int EnemyId(EnemyKind kind);
+  // A grunt's part `part` standing: the centre of its box relative to the feet, and the box's size.
+  static engine::Vec3 PartCenter(int part) { return Layout(part).center; }
+  static engine::Vec3 PartSize(int part) { return Layout(part).size; }
   // How near the player must come for the boss's leap.
   static constexpr float kBossJumpDistance = 6;
+
+ private:
+  struct PartBox {
+    engine::Vec3 center, size;
+  };
+  static PartBox Layout(int part);
 };
 
 }  // namespace game

@@ -374,9 +374,116 @@ const std::array<Recipe, ClipBank::kClipCount>& ClipTable() {
   return table;
 }
 
+using Kind = SoundEffects::SfxType;
+
+// The voice maker of a character's voice.
+Synth::Voice VoiceOf(ClipBank::Voice voice, float start, float length, float pitch, float endPitch,
+                     std::vector<Vowel> vowels) {
+  switch (voice) {
+    case ClipBank::Voice::Boss:
+      return BossVoice(start, length, pitch * 0.6f, endPitch * 0.6f, std::move(vowels));
+    case ClipBank::Voice::Princess:
+      return WomanVoice(start, length, pitch * 2.1f, endPitch * 2.1f, std::move(vowels));
+    case ClipBank::Voice::Man:
+      break;
+  }
+  return ManVoice(start, length, pitch, endPitch, std::move(vowels));
+}
+
+// One kind of a character's sound set: two alternatives, each a recipe in that voice.
+std::vector<AudioClipPtr> CharacterKind(ClipBank::Voice voice, Kind kind) {
+  const float step = voice == ClipBank::Voice::Boss       ? 70.0f
+                     : voice == ClipBank::Voice::Princess ? 150.0f
+                                                          : 95.0f;
+  auto make = [](const char* name, float seconds, std::function<void(Synth&)> build) {
+    return Make({name, seconds, std::move(build)});
+  };
+  auto voiced = [voice](float start, float length, float pitch, float endPitch, std::vector<Vowel> vowels) {
+    return VoiceOf(voice, start, length, pitch, endPitch, std::move(vowels));
+  };
+  switch (kind) {
+    case Kind::Jump:
+      return {make("hup", 0.3f,
+                   [=](Synth& s) { s.Add(Aspirated(voiced(0, 0.16f, 170, 210, {Vowel::U}), 0.04f)); }),
+              make("hop", 0.3f,
+                   [=](Synth& s) { s.Add(Aspirated(voiced(0, 0.18f, 160, 200, {Vowel::O}), 0.05f)); })};
+    case Kind::Parkur:
+      return {make("step_l", 0.2f,
+                   [=](Synth& s) {
+                     Thud(s, 0, step, 0.55f);
+                     s.Add(Synth::Noise{0.005f, 0.06f, 0.25f, {0.001f, 0.05f, 0, 0.01f}, 0, 0, 2200});
+                   }),
+              make("step_r", 0.2f, [=](Synth& s) {
+                Thud(s, 0, step * 1.1f, 0.5f);
+                s.Add(Synth::Noise{0.005f, 0.05f, 0.25f, {0.001f, 0.045f, 0, 0.01f}, 0, 0, 2600});
+              })};
+    case Kind::Attack:
+      return {make("swish_hah", 0.45f,
+                   [=](Synth& s) {
+                     s.Add(Synth::Noise{0, 0.28f, 0.5f, {0.08f, 0.2f, 0, 0.04f}, 600, 4000, 300});
+                     s.Add(Aspirated(voiced(0.12f, 0.2f, 150, 120, {Vowel::A}), 0.05f));
+                   }),
+              make("swish_hyah", 0.5f, [=](Synth& s) {
+                s.Add(Synth::Noise{0, 0.3f, 0.5f, {0.1f, 0.2f, 0, 0.04f}, 500, 3500, 300});
+                s.Add(Aspirated(voiced(0.1f, 0.28f, 160, 130, {Vowel::I, Vowel::A}), 0.06f));
+              })};
+    case Kind::Boss:
+      return {make("roar", 1.3f,
+                   [=](Synth& s) {
+                     Synth::Voice v = voiced(0, 1.2f, 150, 105, {Vowel::A, Vowel::A, Vowel::O});
+                     v.roughness = 0.6f;
+                     v.amplitude = 0.9f;
+                     s.Add(v);
+                     s.Saturate(1.5f);
+                   }),
+              make("roar_grr", 1.1f, [=](Synth& s) {
+                Synth::Voice v = voiced(0, 1.0f, 130, 100, {Vowel::Er, Vowel::A});
+                v.roughness = 0.7f;
+                v.amplitude = 0.9f;
+                s.Add(v);
+                s.Saturate(1.6f);
+              })};
+    case Kind::Fall:
+      return {make("whoa", 0.8f,
+                   [=](Synth& s) {
+                     s.Add(Aspirated(voiced(0, 0.7f, 200, 120, {Vowel::U, Vowel::O, Vowel::A}), 0.06f));
+                   }),
+              make("waah", 0.8f, [=](Synth& s) {
+                s.Add(voiced(0, 0.7f, 220, 110, {Vowel::Ae, Vowel::A}));
+              })};
+    case Kind::Oops:
+      break;
+  }
+  return {
+      make("oh", 0.4f, [=](Synth& s) { s.Add(Aspirated(voiced(0, 0.28f, 190, 150, {Vowel::O}), 0.03f)); }),
+      make("uh_oh", 0.6f, [=](Synth& s) {
+        s.Add(voiced(0, 0.18f, 170, 180, {Vowel::Er}));
+        s.Add(voiced(0.24f, 0.26f, 150, 120, {Vowel::O}));
+      })};
+}
+
 }  // namespace
 
+const std::vector<AudioClipPtr>& ClipBank::CharacterSounds(Voice voice, SoundEffects::SfxType kind) const {
+  return characterSounds_.at(static_cast<size_t>(voice)).at(static_cast<size_t>(kind));
+}
+
+std::vector<KX_AudioClip> ClipBank::SoundSet(Voice voice) const {
+  std::vector<KX_AudioClip> set;
+  for (int kind = 0; kind < kSoundKinds; ++kind) {
+    KX_AudioClip entry;
+    entry.type = static_cast<Kind>(kind);
+    entry.audioClips = CharacterSounds(voice, entry.type);
+    set.push_back(std::move(entry));
+  }
+  return set;
+}
+
 ClipBank::ClipBank() {
+  for (Voice voice : {Voice::Man, Voice::Boss, Voice::Princess})
+    for (int kind = 0; kind < kSoundKinds; ++kind)
+      characterSounds_[static_cast<size_t>(voice)][static_cast<size_t>(kind)] =
+          CharacterKind(voice, static_cast<Kind>(kind));
   for (const Recipe& r : ClipTable()) clips_.push_back(Make(r));
 
   enemyHits_ = {

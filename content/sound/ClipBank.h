@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "game/feedback/KX_AudioClip.h"
+#include "game/feedback/SoundEffects.h"
 
 namespace game {
 
@@ -11,6 +14,8 @@ namespace game {
 class ClipBank {
  public:
   static constexpr int kClipCount = 44;
+  // The voices of the characters' sound sets.
+  enum class Voice { Man, Boss, Princess };
 
   ClipBank();
   // The bank of this run, built on first use (the start-up builds it once, before the first scene).
@@ -30,12 +35,19 @@ class ClipBank {
   const std::vector<engine::AudioClipPtr>& FallingScreams() const { return fallingScreams_; }
   // Footsteps that repeat seamlessly when looped.
   const engine::AudioClipPtr& WalkingLoop() const { return walkingLoop_; }
+  // The alternatives of one sound kind of a character's sound set in `voice`: a hop's "hup!", running
+  // steps (Parkur), a blow's swish and grunt, the boss's roar, a fall's "whoa!" and a startled "oh!".
+  const std::vector<engine::AudioClipPtr>& CharacterSounds(Voice voice, SoundEffects::SfxType kind) const;
+  // A SoundPlayer's entries for every sound kind in `voice`, at even pitch and without fade-out.
+  std::vector<KX_AudioClip> SoundSet(Voice voice) const;
 
  private:
   std::vector<engine::AudioClipPtr> clips_;
   std::vector<engine::AudioClipPtr> enemyHits_, enemyDeaths_, enemyYells_, gunShots_, blasts_,
       fallingScreams_;
   engine::AudioClipPtr walkingLoop_;
+  static constexpr int kSoundKinds = 6;
+  std::array<std::array<std::vector<engine::AudioClipPtr>, kSoundKinds>, 3> characterSounds_;
 };
 
 }  // namespace game

@@ -57,6 +57,28 @@ AnimationClip& AnimationClip::RootVelocity(Vec3 velocity) {
   return RootMotion([velocity](float t) { return velocity * t; });
 }
 
+AnimationClip& AnimationClip::AddEvent(float time, std::function<void(GameObject&)> call) {
+  if (!(time >= 0 && time <= length_))
+    throw std::invalid_argument("animation clip '" + name_ + "': event at " + std::to_string(time) +
+                                " s is outside the clip");
+  auto at = std::upper_bound(events_.begin(), events_.end(), time,
+                             [](float t, const Event& e) { return t < e.time; });
+  events_.insert(at, {time, std::move(call)});
+  return *this;
+}
+
+void AnimationClip::FireEvents(double fromPlayTime, double toPlayTime, GameObject& animated) const {
+  if (events_.empty() || !(toPlayTime > fromPlayTime)) return;
+  const double length = length_;
+  const double firstPass = loop_ ? std::floor(std::max(fromPlayTime, 0.0) / length) : 0;
+  const double lastPass = loop_ ? std::floor(toPlayTime / length) : 0;
+  for (double pass = firstPass; pass <= lastPass; ++pass)
+    for (const Event& e : events_) {
+      const double at = pass * length + e.time;
+      if (at >= fromPlayTime && at < toPlayTime) e.call(animated);
+    }
+}
+
 float AnimationClip::LocalTime(double playTime) const {
   if (playTime <= 0) return 0;
   if (!loop_) return static_cast<float>(std::min(playTime, static_cast<double>(length_)));

@@ -124,7 +124,8 @@ bool Animator::TryTransitions(bool anyStateOnly) {
       bool fromAny = t.from == AnimatorTransition::kAnyState;
       if (fromAny != (pass == 0)) continue;
       int to = controller_->StateIndex(t.to);
-      if (fromAny ? (to == current_ || to == next_) : t.from != CurrentState()) continue;
+      const bool alreadyThere = fromAny && (next_ >= 0 ? to == next_ : to == current_);
+      if (fromAny ? (to == current_ || to == next_) && !alreadyThere : t.from != CurrentState()) continue;
       if (t.exitTime && NormalizedTime() < *t.exitTime) continue;
       if (t.conditions.empty() && !t.exitTime) continue;
       bool holds = true;
@@ -134,6 +135,8 @@ bool Animator::TryTransitions(bool anyStateOnly) {
         int p = controller_->ParameterIndex(c.parameter);
         if (controller_->Parameters()[p].type == AnimatorParameterType::Trigger) values_[p] = 0;
       }
+      // A trigger asking for the state the machine is already in (or going to) is met there.
+      if (alreadyThere) continue;
       // An interruption starts from the state being blended into.
       if (next_ >= 0) {
         current_ = next_;
@@ -172,11 +175,16 @@ void Animator::Step(float dt) {
     GetTransform().Translate(delta, Space::Self);
   }
   Pose(weight);
+  // Both clips of a blend call their events, as both are heard while they blend.
+  const int current = current_, next = next_;
+  const double time = time_, nextTime = nextTime_;
   if (next_ >= 0 && weight >= 1) {
     current_ = next_;
     time_ = nextTime_;
     next_ = -1;
   }
+  states[current].clip->FireEvents(oldTime, time, GetGameObject());
+  if (next >= 0) states[next].clip->FireEvents(oldNextTime, nextTime, GetGameObject());
 }
 
 void Animator::LateUpdate() {

@@ -45,18 +45,19 @@ AnimationClipPtr ProceduralClips::Run(float speed) {
 }
 
 AnimationClipPtr ProceduralClips::Terrified() {
+  // Hunched and trembling, both arms up over the head to shield it, the head ducked and turned away.
   auto c = Clip("Terrified", 0.8f, true);
-  c->Swing("Body", P::Position, {0.01f, 0, 0}, 8, 0, {0, -0.15f, 0})
-      .Swing("Body", P::Rotation, {0, 0, 2}, 8, 0, {-10, 0, 0})
-      .Swing("ArmL", P::Rotation, {0, 0, 3}, 8, 0, {-150, 0, -25})
-      .Swing("ArmR", P::Rotation, {0, 0, -3}, 8, 0.5f, {-150, 0, 25})
-      .Swing("Head", P::Rotation, {0, 6, 0}, 8, 0, {15, 0, 0})
+  c->Swing("Body", P::Position, {0.012f, 0, 0}, 8, 0, {0, -0.1f, 0})
+      .Swing("Body", P::Rotation, {0, 0, 2.5f}, 8, 0, {14, 0, 0})
+      .Swing("ArmL", P::Rotation, {4, 0, 0}, 8, 0, {-135, 0, 18})
+      .Swing("ArmR", P::Rotation, {4, 0, 0}, 8, 0.5f, {-135, 0, -18})
+      .Swing("Head", P::Rotation, {0, 5, 0}, 8, 0, {25, 18, 0})
       .Animate("LegL", P::Rotation,
                [](float) {
-                 return Vec3{-20, 0, -5};
+                 return Vec3{-40, 0, -6};
                })
       .Animate("LegR", P::Rotation, [](float) {
-        return Vec3{-20, 0, 5};
+        return Vec3{-40, 0, 6};
       });
   return c;
 }
@@ -81,6 +82,55 @@ AnimationClipPtr ProceduralClips::Celebrate() {
       .Swing("LegL", P::Rotation, {10, 0, 0}, 1)
       .Swing("LegR", P::Rotation, {10, 0, 0}, 1, 0.5f)
       .Swing("Head", P::Rotation, {0, 0, 8}, 1);
+  return c;
+}
+
+AnimationClipPtr ProceduralClips::Cheer() {
+  auto c = Clip("Cheer", 0.7f, true);
+  c->Keys("ArmR", P::Rotation,
+          {{0, {0, 0, 160}},
+           {0.2f, {0, 0, 175}},
+           {0.35f, {-20, 0, 120}},
+           {0.55f, {0, 0, 165}},
+           {0.7f, {0, 0, 160}}})
+      .Animate("ArmL", P::Rotation,
+               [](float) {
+                 return Vec3{0, 0, -35};
+               })
+      .Animate("Body", P::Position,
+               [](float t) {
+                 return Vec3{0, 0.1f * std::abs(std::sin(3.14159265f * t / 0.7f)), 0};
+               })
+      .Swing("Body", P::Rotation, {0, 0, 4}, 1)
+      .Swing("Head", P::Rotation, {-8, 0, 0}, 1, 0, {-10, 0, 0})
+      .Swing("LegL", P::Rotation, {8, 0, 0}, 1)
+      .Swing("LegR", P::Rotation, {8, 0, 0}, 1, 0.5f);
+  return c;
+}
+
+AnimationClipPtr ProceduralClips::GoGo() {
+  auto c = Clip("GoGo", 2.0f, false);
+  c->Keys("Body", P::Rotation,
+          {{0, {0, 0, 0}}, {0.3f, {-14, 0, 0}}, {0.9f, {-12, 0, 0}}, {1.2f, {16, 0, 0}}, {2, {10, 0, 0}}})
+      .Keys("Head", P::Rotation,
+            {{0, {0, 0, 0}}, {0.3f, {-30, 0, 0}}, {0.9f, {-25, 0, 0}}, {1.2f, {5, 0, 0}}, {2, {0, 0, 0}}})
+      .Keys("ArmL", P::Rotation,
+            {{0, {0, 0, -4}},
+             {0.3f, {-30, 0, -110}},
+             {0.9f, {-30, 0, -115}},
+             {1.2f, {0, 0, -20}},
+             {2, {0, 0, -20}}})
+      .Keys("ArmR", P::Rotation,
+            {{0, {0, 0, 4}},
+             {0.3f, {-30, 0, 110}},
+             {0.9f, {-30, 0, 115}},
+             {1.2f, {-95, 0, 5}},
+             {1.4f, {-70, 0, 5}},
+             {1.6f, {-100, 0, 5}},
+             {1.8f, {-70, 0, 5}},
+             {2, {-95, 0, 5}}})
+      .Keys("LegR", P::Rotation, {{0, {0, 0, 0}}, {1.1f, {0, 0, 0}}, {1.3f, {-25, 0, 0}}, {2, {-25, 0, 0}}})
+      .Keys("LegL", P::Rotation, {{0, {0, 0, 0}}, {1.1f, {0, 0, 0}}, {1.3f, {12, 0, 0}}, {2, {12, 0, 0}}});
   return c;
 }
 

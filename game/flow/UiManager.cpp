@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/ui/Slider.h"
+#include "game/cutscenes/FirstCutSceneManager.h"
+#include "game/cutscenes/SecondSceneManager.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/FadeManager.h"
@@ -72,17 +74,38 @@ engine::Routine UiManager::LevelStart() {
   if (Level % 4 == 0 || Level % 4 == 1) {
     hasDemo = true;
     CheckDemo();
+    if (hasDemo) {
+      // The start screen waits off the screen while the cutscene plays.
+      SetPanelActive(kFirstPanel, false);
+      SetPanelActive(kStartOverlay, false);
+    }
     co_await engine::WaitForSeconds(0.0025f);
   }
-  // On a level that carries a cutscene, the cutscene takes over here and calls EnableIt when it ends; a
-  // scene without a cutscene manager has nothing to wait for and goes on as any level.
+  if (hasDemo) {
+    // The cutscene calls EnableIt when it ends.
+    StartRoutine(DelayCheckCutScene(FirstCutSceneManager::instance != nullptr));
+    co_return;
+  }
   co_await engine::WaitForSeconds(0.05f);
   Init();
+}
+
+engine::Routine UiManager::DelayCheckCutScene(bool first) {
+  co_await engine::WaitForSeconds(0.05f);
+  if (first) {
+    if (FirstCutSceneManager::instance) FirstCutSceneManager::instance->Init();
+  } else if (SecondSceneManager::instance) {
+    SecondSceneManager::instance->Init();
+  }
 }
 
 void UiManager::CheckDemo() {
   if (!RunTimeUsed::Instance || !RunTimeUsed::Instance->demo) return;
   hasDemo = false;
+  if (FirstCutSceneManager* opening = FirstCutSceneManager::instance)
+    engine::Destroy(&opening->GetGameObject());
+  else if (SecondSceneManager::instance)
+    SecondSceneManager::instance->ActivateNoDemo();
 }
 
 void UiManager::Pulse(GameObject& object, float scale, float duration, Ease ease) {
@@ -93,6 +116,7 @@ void UiManager::Pulse(GameObject& object, float scale, float duration, Ease ease
 
 void UiManager::Init() {
   SetPanelActive(kFirstPanel, true);
+  SetPanelActive(kStartOverlay, true);
   for (size_t k : {size_t{0}, size_t{5}})
     if (k < _startPanelBtns.size() && _startPanelBtns[k])
       Pulse(_startPanelBtns[k]->GetGameObject(), 1.05f, 2, Ease::OutQuad);
@@ -292,7 +316,11 @@ void UiManager::LevelFinish(int id) {
   const std::string levelName = GetLevelFormat();
   if (id == 1) {
     KX_AnalyticsEvents::CompleteLevelProgress(levelName);
-    // On a boss level the rescue cutscene's victory dance shows the win panel once the level carries it.
+    if (Level % 4 == 0) {
+      // The rescue's victory dance shows the win panel when it ends.
+      StartRoutine(PranceVictoryDance());
+      return;
+    }
     ShowFinishPanel();
   } else {
     KX_AnalyticsEvents::FailLevelProgress(levelName);
@@ -301,6 +329,12 @@ void UiManager::LevelFinish(int id) {
   if (PrtCamera) PrtCamera->GetGameObject().SetActive(true);
   if (VibrationManager::instance) VibrationManager::instance->DoVibrate(kLevelEndHaptic);
   if (GameObject* panel = Get(UiPanel.at(static_cast<size_t>(id)))) PopIn(*panel, Ease::InOutElastic);
+}
+
+engine::Routine UiManager::PranceVictoryDance() {
+  if (FadeManager::instance) FadeManager::instance->JustFade(0, 0.25f);
+  co_await engine::WaitForSeconds(0.2f);
+  if (SecondSceneManager::instance) SecondSceneManager::instance->VictoryDance();
 }
 
 void UiManager::ShowFinishPanel() {
@@ -329,6 +363,12 @@ void UiManager::OnFinishBtnClick(bool next) {
 
 void UiManager::OnFinishAdFinish(bool next) {
   if (FadeManager::instance) FadeManager::instance->Fade(0, next);
+}
+
+void UiManager::OnSkipBtnClick() {
+  KX_AnalyticsEvents::ClickOnVideo();
+  ToggleShopCam(false);
+  OnFinishBtnClick(true);
 }
 
 void UiManager::OnRestartBtnClick() {

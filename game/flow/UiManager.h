@@ -113,6 +113,8 @@ class UiManager : public engine::Component {
   void OnFinishBtnClick(bool next);
   void OnFinishAdFinish(bool next);
   void OnRestartBtnClick();
+  // Skips the level: moves on to the next one (a rewarded-video button).
+  void OnSkipBtnClick();
   void FadeBackToMenu(int c);
 
   // The settings switches and the pause button.
@@ -144,6 +146,8 @@ class UiManager : public engine::Component {
 
  private:
   engine::Routine LevelStart();
+  engine::Routine DelayCheckCutScene(bool first);
+  engine::Routine PranceVictoryDance();
   engine::Routine delayForceOffUI();
   engine::Routine CheckCartChanceDelay();
   engine::Routine DelayNoThanks();

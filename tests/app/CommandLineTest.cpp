@@ -22,6 +22,9 @@ TEST(CommandLine, ParsesEveryFlag) {
   EXPECT_EQ(*r.options.contentDir, "/opt/k");
   EXPECT_EQ(*r.options.seed, 9u);
   EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
+  EXPECT_DOUBLE_EQ(
+      *ParseCommandLine({"--screenshot", "a.png", "--screenshot-every", "0.25"}).options.screenshotEvery,
+      0.25);
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearMessage) {
@@ -40,6 +43,8 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
       {{"--seed", "-1"}, "--seed"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--seconds", "1"}, "not both"},
+      {{"--screenshot-every", "0.5"}, "needs --screenshot FILE"},
+      {{"--screenshot", "a.png", "--screenshot-every", "0"}, "--screenshot-every needs a number of seconds"},
       {{"--level", "1", "--level", "2"}, "more than once"},
       {{"--open", "gifts"}, "--open needs one of shop, ropes"},
       {{"--open", "shop", "--autoplay"}, "--autoplay"},

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/haptics/HapticSystem.h"
 #include "game/feedback/AudioManager.h"
+#include "game/feedback/SoundCues.h"
 #include "game/feedback/SoundPlayer.h"
 #include "game/feedback/VibrationManager.h"
 #include "tests/support/EngineFixture.h"
@@ -132,6 +133,23 @@ TEST_F(Feedback, OverlappingPlaysOfOneKindEachRemoveTheirOwnSource) {
   EXPECT_TRUE(Entry(0).source == second);
   Seconds(0.3);
   EXPECT_EQ(Sources(), 0);
+}
+
+TEST_F(Feedback, SoundCuesPlayTheirKindWhenTheirMomentBegins) {
+  bool knockedDown = true;  // already down on the first frame: no sound for that
+  auto* cues = player->GetGameObject().AddComponent<game::SoundCues>();
+  cues->player = player;
+  cues->cues = {{[&knockedDown] { return knockedDown; }, SoundEffects::SfxType::Fall}};
+  Frames(2);
+  EXPECT_EQ(Sources(), 0);
+  knockedDown = false;
+  Frames(2);
+  knockedDown = true;
+  Frames(1);
+  ASSERT_EQ(Sources(), 1);
+  EXPECT_EQ(player->audioSources.front(), Entry(1).source);
+  Frames(10);  // still down: one play for one fall
+  EXPECT_EQ(Sources(), 1);
 }
 
 TEST_F(Feedback, HapticsPlayOnlyWhileVibrationIsOn) {

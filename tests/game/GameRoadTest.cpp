@@ -16,12 +16,13 @@ using game::UiManager;
 
 namespace {
 
-// One level played through the headless game: a straight route with one enemy on the floor of waypoint
+// One level played through the headless game (a level 2: no cutscene before play): a straight route with
+// one enemy on the floor of waypoint
 // 1, fought from there; the level is won at waypoint 2.
 class GameRoad : public testsupport::LevelFixture {
  protected:
   static constexpr const char* kLevel = R"({
-    "format": 1, "level": 1,
+    "format": 1, "level": 2,
     "camera": { "position": [0, 7, -10], "rotation": [22, 0, 0] },
     "environment": { "platforms": [ { "position": [0, -0.5, 12], "size": [10, 1, 40] } ] },
     "route": [ [0, 0, 0], [0, 0, 10], [0, 0, 20], [0, 0, 24] ]
@@ -30,7 +31,7 @@ class GameRoad : public testsupport::LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     const game::LevelData level = game::LevelFile::Parse(kLevel, "road.json");
-    engine.SetBuildList({{"LEVEL 1", [this, level](Scene&) {
+    engine.SetBuildList({{"LEVEL 2", [this, level](Scene&) {
                             game::LevelScene::Build(level, data.Path());
                             Transform& enemies =
                                 GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();

@@ -105,6 +105,16 @@ TEST(LevelFileTest, ReadsEachEnemyKindWithItsPlaceFloorAndWeapons) {
   EXPECT_TRUE(LevelFile::Parse(Replaced(enemies, R"("props": [])"), "level_03.json").enemies.empty());
 }
 
+TEST(LevelFileTest, ACutscenePlaceIsOptional) {
+  EXPECT_FALSE(LevelFile::Parse(kGood, "level_03.json").cutscene.has_value());
+  const game::LevelData placed = LevelFile::Parse(
+      Replaced("\"level\": 3", R"("level": 3, "cutscene": {"position": [1, 0, 12], "heading": -90})"),
+      "level_03.json");
+  ASSERT_TRUE(placed.cutscene.has_value());
+  EXPECT_EQ(placed.cutscene->position, (engine::Vec3{1, 0, 12}));
+  EXPECT_FLOAT_EQ(placed.cutscene->heading, -90);
+}
+
 TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
   struct Case {
     std::string text;
@@ -166,6 +176,13 @@ TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
        "level_03.json: enemies[1] (heavy): overlaps enemies[0] (thug) at the start"},
       {Replaced("\"route\"", "\"props\": [{\"kind\": \"barrel\", \"position\": [1, 0.5, 8]}], \"route\""),
        "level_03.json: enemies[0] (thug): overlaps props[0] at the start"},
+      {Replaced("\"level\": 3", R"("level": 3, "cutscene": {"position": [0, 0, 12]})"),
+       "level_03.json: cutscene.heading: missing"},
+      {Replaced("\"level\": 3", R"("level": 3, "cutscene": {"position": [0, 0, 12], "heading": 400})"),
+       "level_03.json: cutscene.heading: must be from -360"},
+      {Replaced("\"level\": 3",
+                R"("level": 3, "cutscene": {"position": [0, 0, 12], "heading": 0, "boss": 1})"),
+       "level_03.json: cutscene.boss: unknown field"},
   };
   for (const Case& c : cases) {
     std::string error = ErrorOf(c.text);

@@ -49,9 +49,10 @@ class LevelFixture : public EngineFixture {
   static game::UiManager& Ui() { return *game::UiManager::instance; }
   std::string SceneName() const { return engine.ActiveScene().Name(); }
 
-  // Runs frames until the start screen is set up (at most a second).
+  // Runs frames until the start screen is set up: at most a second, or the length of a cutscene.
   void Settle() {
-    for (int i = 0; i < 60 && !(game::UiManager::instance && Ui().InitComplete); ++i) Frames(1);
+    constexpr int kLongestStart = 15 * 60;
+    for (int i = 0; i < kLongestStart && !(game::UiManager::instance && Ui().InitComplete); ++i) Frames(1);
     ASSERT_TRUE(game::UiManager::instance && Ui().InitComplete) << "the start screen was not set up";
   }
 

@@ -225,3 +225,16 @@ TEST_F(LevelFlow, TheServicesAndCountersStartOncePerRun) {
                 (o->GetComponent<RunTimeUsed>() != nullptr);
   EXPECT_EQ(copies, 3);  // the second scene's copies are gone
 }
+
+TEST_F(LevelFlow, TheStartScreensSkipButtonMovesOnToTheNextLevel) {
+  Open(1);
+  Settle();
+  Press(Ui().Items->GetTransform().Find("SkipButton")->GetGameObject());
+  EXPECT_TRUE(Ui().BlockPanelStatus());
+  int clicks = 0;
+  for (const auto& e : Events()) clicks += e["category"] == "design" && e["event"] == "AdsData:ClickOnVideo";
+  EXPECT_EQ(clicks, 1);
+  LevelChange();
+  EXPECT_EQ(SceneName(), "LEVEL 2");
+  EXPECT_EQ(StoredInt(SaveOrLoadManager::LevelTag), 2);
+}

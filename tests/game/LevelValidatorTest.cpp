@@ -16,6 +16,7 @@
 #include "tests/support/ShippedLevels.h"
 #include "app/ValidateCommand.h"
 #include "content/levels/LevelValidator.h"
+#include "content/prefabs/CutsceneStages.h"
 #include "engine/core/GameObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyData.h"
@@ -127,6 +128,8 @@ TEST(LevelValidatorTest, WarnsOfWhatPlaysBadlyAndStillPassesTheLevel) {
       {Replaced("[0, -12, 20]", "[0, -1, 20]"), "environment.killZone", "overlaps environment.platforms[0]"},
       {Replaced("[{\"kind\": \"thug\", \"position\": [1, 0, 16], \"floor\": 1}]", "[]"), "enemies",
        "the level has no enemies"},
+      {Replaced("\"route\"", R"("cutscene": {"position": [30, 0, 20], "heading": 0}, "route")"),
+       "cutscene (the princess)", "stands over no platform"},
   };
   for (const Case& c : cases) {
     const std::vector<LevelProblem> problems = LevelValidator::ValidateText(c.text, "level_01.json");
@@ -213,6 +216,9 @@ TEST_F(LevelValidatorScene, EachBrokenRuleOfTheBuiltSceneIsAnErrorNamingTheObjec
       {"the kill zone is off",
        [] { engine::GameObject::Find(game::LevelScene::kKillZone)->SetActive(false); }, "KillZone",
        "no active kill zone with a FallDetector"},
+      {"the opening cutscene is off",
+       [] { engine::GameObject::Find(game::CutsceneStages::kOpening)->SetActive(false); }, "FirstCutScene",
+       "missing from the built scene; the level waits for its cutscene"},
       {"the pool lists differ in length", [] { Pooler().amount.pop_back(); }, "ObjectPooler",
        "its parents, templates and amounts must have one entry per pool (15, 15 and 14)"},
   };

@@ -167,3 +167,45 @@ TEST_F(AnimatorTest, TheGiftBoxLidOpens) {
   EXPECT_GT(Quat::Angle(lid->GetTransform().LocalRotation(), Quat::Identity()), 90);
   EXPECT_NEAR(box->GetTransform().LocalScale().y, 1, 1e-4f);  // the squash springs back
 }
+
+TEST_F(AnimatorTest, ClipEventsCallTheAnimatedObjectOncePerPass) {
+  std::vector<std::string> calls;
+  auto record = [&calls](const char* what) {
+    return [&calls, what](GameObject& animated) { calls.push_back(animated.Name() + ":" + what); };
+  };
+  auto steps = std::make_shared<AnimationClip>(*ProceduralClips::Run(4));  // a 0.6 s loop
+  steps->AddEvent(0.3f, record("right")).AddEvent(0, record("left"));
+  auto blow = std::make_shared<AnimationClip>(*ProceduralClips::Attack());  // 1 s, once
+  blow->AddEvent(0.35f, record("blow"));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddParameter("Attack", AnimatorParameterType::Trigger)
+      .AddState("Run", steps)
+      .AddState("Attack", blow)
+      .AddTransition({AnimatorTransition::kAnyState, "Attack", {{"Attack", Mode::If}}, 0.5f, {}});
+  animator->SetController(controller);
+
+  animator->Step(0.65f);  // one pass and a little: left, right, left
+  EXPECT_EQ(calls, (std::vector<std::string>{"Man:left", "Man:right", "Man:left"}));
+  calls.clear();
+  animator->SetTrigger("Attack");
+  animator->Step(0.4f);  // blending: both clips are heard
+  EXPECT_EQ(calls, (std::vector<std::string>{"Man:right", "Man:blow"}));
+  animator->Step(0.1f);  // the blend ends
+  EXPECT_EQ(animator->CurrentState(), "Attack");
+  calls.clear();
+  for (int i = 0; i < 10; ++i) animator->Step(0.5f);
+  EXPECT_TRUE(calls.empty());  // a clip that does not loop calls its events once
+  EXPECT_THROW(blow->AddEvent(1.5f, record("late")), std::invalid_argument);
+}
+
+TEST_F(AnimatorTest, ATriggerForTheStateItIsInIsUsedUpThere) {
+  animator->SetTrigger("Terrified");
+  Frames(1);
+  animator->SetTrigger("Terrified");  // already cowering: nothing to do, and nothing left pending
+  Frames(1);
+  animator->SetInteger("Victory", 1);
+  Frames(30);
+  EXPECT_EQ(animator->CurrentState(), "Dance1");
+  Frames(30);
+  EXPECT_EQ(animator->CurrentState(), "Dance1");  // no bounce back to the cowering
+}

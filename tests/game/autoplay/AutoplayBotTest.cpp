@@ -35,14 +35,14 @@ class AutoplayBotTest : public testsupport::LevelFixture {
   // Walls, when given, go into the level file's environment.
   void OpenLevel(std::vector<Placed> enemies, const char* walls = "[]") {
     const std::string text = std::string(R"({
-      "format": 1, "level": 1,
+      "format": 1, "level": 2,
       "camera": { "position": [0, 7, -10], "rotation": [22, 0, 0] },
       "environment": { "platforms": [ { "position": [0, -0.5, 12], "size": [14, 1, 40] } ], "walls": )") +
                              walls + R"( },
       "route": [ [0, 0, 0], [0, 0, 10], [0, 0, 22], [0, 0, 26] ]
     })";
     const game::LevelData level = game::LevelFile::Parse(text, "autoplay.json");
-    engine.SetBuildList({{"LEVEL 1", [this, level, enemies](Scene&) {
+    engine.SetBuildList({{"LEVEL 2", [this, level, enemies](Scene&) {
                             game::LevelScene::Build(level, data.Path());
                             Transform& parent =
                                 GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
@@ -114,7 +114,7 @@ TEST_F(AutoplayBotTest, WinsALevelOfTwoFloorsAndReportsItsCounts) {
   const AutoplayLevelResult& result = bot.Results()[0];
   EXPECT_EQ(result.outcome, Outcome::Win);
   EXPECT_TRUE(bot.AllWon());
-  EXPECT_EQ(result.level, 1);
+  EXPECT_EQ(result.level, 2);
   EXPECT_EQ(result.enemiesDown, 3);
   EXPECT_GE(result.shots, 3);
   EXPECT_EQ(result.shots, ropesFired) << "every touch that fired, and only those, is counted";
@@ -124,7 +124,7 @@ TEST_F(AutoplayBotTest, WinsALevelOfTwoFloorsAndReportsItsCounts) {
   EXPECT_TRUE(firedOffATouch);
 
   char expected[120];
-  std::snprintf(expected, sizeof expected, "LEVEL 1: win in %.1f s, %d shots, 3 enemies down", result.seconds,
+  std::snprintf(expected, sizeof expected, "LEVEL 2: win in %.1f s, %d shots, 3 enemies down", result.seconds,
                 result.shots);
   EXPECT_EQ(result.Line(), expected);
   EXPECT_FALSE(bot.InProgress()) << "the level is over";
@@ -148,7 +148,7 @@ TEST_F(AutoplayBotTest, AnEnemyItCannotReachEndsInATimedOutLoss) {
   EXPECT_EQ(Walker().i, 2) << "the player stood at the enemy's floor";
   EXPECT_EQ(LivingEnemies(), 1);
   EXPECT_EQ(ropesFired, 0);
-  EXPECT_EQ(result.Line(), "LEVEL 1: loss (timed out) in 4.0 s, 0 shots, 0 enemies down");
+  EXPECT_EQ(result.Line(), "LEVEL 2: loss (timed out) in 4.0 s, 0 shots, 0 enemies down");
 }
 
 TEST_F(AutoplayBotTest, ArmsTheSuperPowerWhenTheMeterIsFull) {

@@ -111,8 +111,10 @@ TEST_F(EnemyPursuitTest, KindThreeKeepsYellingInTwoSeriesUntilItIsDown) {
     int id;
     int minPlays, maxPlays;
   };
-  // Over 20 s: two series of one yell every 5 to 7 s, against none after the start for a thug.
-  for (Case c : {Case{EnemyData::kShouter, 4, 8}, Case{EnemyData::kThug, 0, 0}}) {
+  // Over 20 s: two series of one yell every 5 to 7 s, against none after the start for a thug. The two
+  // series start in one frame, so a yell of each may fall on the same frame and be heard as one: at
+  // least two yells, at most eight.
+  for (Case c : {Case{EnemyData::kShouter, 2, 8}, Case{EnemyData::kThug, 0, 0}}) {
     SCOPED_TRACE(c.id);
     Fresh();
     Floor({0, 0, 0}, {200, 1, 200});
