@@ -27,6 +27,7 @@ std::optional<int> LevelNumberOf(const std::string& name) {
 }
 
 constexpr long long kMaxWholeNumber = 100000;
+constexpr int kGunCount = 14;
 
 struct EnemyKindName {
   const char* name;
@@ -59,6 +60,16 @@ class Reader {
     for (auto it = value_.begin(); it != value_.end(); ++it)
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
         Reader(file_, it.value(), Join(it.key())).Fail("unknown field");
+  }
+
+  // The offer panel is wired on boss levels only, so only they may carry an offer.
+  int NewGun(int levelNumber) const {
+    const int gun = Int(0);
+    if (gun >= kGunCount)
+      Fail("must be a gun id, 0 to " + std::to_string(kGunCount - 1) + ", got " + std::to_string(gun));
+    if (levelNumber % 4 != 0)
+      Fail("only a boss level (a multiple of 4) offers a new gun, not level " + std::to_string(levelNumber));
+    return gun;
   }
 
   int Int(int min) const {
@@ -194,7 +205,7 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
     throw LevelFileError(fileName + ": (file): not valid JSON: " + e.what());
   }
   Reader top(fileName, document, "");
-  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies"});
+  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies", "newGun"});
   const int format = top.Field("format").Int(1);
   if (format != kFormatVersion)
     top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
@@ -222,6 +233,7 @@ LevelData LevelFile::Parse(std::string_view text, const std::string& fileName) {
   if (top.Has("enemies"))
     for (const Reader& enemy : top.Field("enemies").Items(0))
       level.enemies.push_back(enemy.Enemy(level.route.size()));
+  if (top.Has("newGun")) level.newGun = top.Field("newGun").NewGun(level.level);
   return level;
 }
 

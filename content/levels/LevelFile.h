@@ -60,6 +60,7 @@ struct LevelData {
   std::vector<engine::Vec3> route;
   std::vector<LevelProp> props;
   std::vector<LevelEnemy> enemies;  // in file order
+  std::optional<int> newGun;        // the gun offered after the win
 };
 
 // A level file that cannot be used; the message names the file, the field and the reason.
@@ -76,7 +77,8 @@ class LevelFileError : public std::runtime_error {
 //     "environment": { "platforms": [box...], "walls": [box...], "water": [box...], "killZone": box },
 //     "route": [[x, y, z], ...],
 //     "props": [prop...],
-//     "enemies": [enemy...] }
+//     "enemies": [enemy...],
+//     "newGun": gun id }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
 //   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
@@ -88,7 +90,8 @@ class LevelFileError : public std::runtime_error {
 // least two waypoints. "enemies" is optional: an enemy's "position" is where its feet stand (it faces −Z,
 // towards the player coming along +Z), its "floor" is the index of the route waypoint it is fought from
 // and must be one of the route's, and "armed" (default true) puts a weapon in each hand. Fields the format
-// does not know are refused, so that a typo does not pass.
+// does not know are refused, so that a typo does not pass. "newGun" (optional, a gun id 0 to 13, boss levels
+// only) offers that gun after the win to a player who does not own it.
 class LevelFile {
  public:
   static constexpr int kFormatVersion = 1;
