@@ -4,6 +4,8 @@
 
 #include "content/art/Sprites.h"
 #include "content/prefabs/PrincessPictures.h"
+#include "content/prefabs/RewardPanels.h"
+#include "content/prefabs/RewardStage.h"
 #include "content/prefabs/UiKit.h"
 #include "content/sound/ClipBank.h"
 #include "engine/audio/AudioListener.h"
@@ -147,8 +149,8 @@ void BuildShopStage() {
   Named("GunPreviews", &preview->GetTransform());
   Named("RopePreview", &preview->GetTransform());
   Named("Spare", &t);  // no screen uses child 1; it keeps the later children at their indices
-  Named("GiftItems", &t);
-  Named("Celebration", &t);
+  RewardStage::BuildGiftItems(t);
+  RewardStage::BuildCelebration(t);
   GameObject* upgrade = Named("UpgradeStage", &t);
   GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
   effect->AddComponent<engine::ParticleSystem>()->Settings().playOnEnable = false;
@@ -171,10 +173,11 @@ class CanvasBuilder {
     LosePanel();
     ui_.UiPanel[UiManager::kShopPanel] = Hidden(UiKit::Screen("ShopPanel", root_, false));
     ui_.UiPanel[UiManager::kOtherPanel] = Hidden(UiKit::Screen("UpgradePanel", root_, false));
-    ui_.UiPanel[UiManager::kGiftPanel] = Hidden(UiKit::Screen("GiftPanel", root_, false));
+    ui_.UiPanel[UiManager::kGiftPanel] = RewardPanels::BuildGiftPanel(root_);
     NewGunPanel();
     PausePanel();
     FirstPanel();
+    ui_.RandomItemPanel = RewardPanels::BuildRandomItemPanel(root_, ui_);
     Coins();
     GameObject* blocker = UiKit::Screen("InputBlocker", root_, false);
     blocker->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
@@ -317,8 +320,10 @@ class CanvasBuilder {
     GameObject* panel = Hidden(UiKit::Screen("WinPanel", root_, true));
     StartSmall(*panel);
     Transform& content = UiKit::Fill("Content", panel->GetTransform())->GetTransform();
-    UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
-                  {0, -300}, {680, 200}, sprites_.Coin());
+    engine::ui::Button* extra =
+        UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
+                      {0, -300}, {680, 200}, sprites_.Coin());
+    OnClick(*extra, [](UiManager& ui) { ui.OnExtraCoinClick(); });
     engine::ui::Image* card =
         UiKit::Card("Card", content, kCenter, {0, 190}, {860, 600}, Palette::Card, Palette::CardEdge, 60);
     Transform& c = card->GetTransform();
@@ -332,6 +337,7 @@ class CanvasBuilder {
     engine::ui::Button* normal = UiKit::Button("NormalCoinButton", content, "CLAIM 25", Palette::Green,
                                                Palette::GreenDark, kCenter, {0, -520}, {440, 140});
     normal->GetTransform().SetLocalScale(Vec3::Zero());
+    OnClick(*normal, [](UiManager& ui) { ui.OnNormalCoinClick(); });
     ui_._normalCoinBtn = normal;
     ui_.UiPanel[UiManager::kWinPanel] = panel;
   }

@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
+#include "game/flow/TakeNewGun.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/progression/PlayerManager.h"
@@ -103,6 +104,7 @@ void UiManager::Init() {
     if (LevelHolderUI) LevelHolderUI->SetSprite(LevelHolderPranceSprite);
     NewGunUiPanel = ChildOf(&GetGameObject(), kNewGunPanelChild);
     if (GameObject* offer = ChildOf(Get(NewGunUiPanel), 2)) Pulse(*offer, 1.1f, 0.3f, Ease::OutQuad);
+    WireNewGunOffer();
   }
 
   if (GameManager::instance) {
@@ -321,10 +323,13 @@ void UiManager::OnRestartBtnClick() {
 
 void UiManager::FadeBackToMenu(int c) {
   SetPanelActive(kInputBlocker, false);
+  // The win panel gives way under the fade: the offer and the gift show their 3D views behind the canvas.
+  SetPanelActive(kWinPanel, false);
   if (c != 1) {
     SetPanelActive(kGiftPanel, true);
     return;
   }
+  if (TakeNewGun::Instance) TakeNewGun::Instance->ChangeCam();
   SetActive(NewGunUiPanel, true);
   StartRoutine(DelayNoThanks());
 }

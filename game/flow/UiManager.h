@@ -90,6 +90,11 @@ class UiManager : public engine::Component {
   engine::Handle<engine::Camera> ShopCamera, MainCamera, PrtCamera;
   bool InitComplete = false;
   bool hasDemo = false;
+  // The shop screen's coin text, handed over by the shop screen: it counts and flashes with the counter.
+  engine::Handle<engine::ui::Text> ShopCoinText;
+
+  // What a coin flight is for (AnimateCoin's status), which decides what follows it.
+  enum CoinFlight { kWinCoins = 0, kExtraWinCoins = 1, kFreeCoins = 2, kGiftCoins = 3 };
 
   void Awake() override;
   void Start() override;
@@ -109,6 +114,23 @@ class UiManager : public engine::Component {
   void OnFinishAdFinish(bool next);
   void OnRestartBtnClick();
   void FadeBackToMenu(int c);
+
+  // The coin rewards (the win panel's two buttons, free coins, the gift's coins) and the new-gun offer.
+  void OnNormalCoinClick();
+  void OnExtraCoinClick();
+  void OnSkipBtnClick();
+  void OnSkipAddComplete();
+  // Free coins: `status` is true from the shop screen, whose coin text then flashes too.
+  void CoinCollecct(bool status);
+  // Starts the gift's coin flight and returns the coins it grants.
+  int32_t EndLevelReward();
+  // Shows and stores the balance.
+  void SetCoin();
+  void OnClaimGunClick();
+  void OnClaimGunFinishAd(int gunId);
+  void OnSkipGunClick();
+  // Refreshes the coin counters while coins are counted.
+  void Update() override;
 
   // The power meter's buttons and pictures.
   void OnSuperPowerClick();
@@ -137,6 +159,11 @@ class UiManager : public engine::Component {
   engine::Routine CheckCartChanceDelay();
   engine::Routine DelayNoThanks();
   engine::Routine delayNormalCoinButton();
+  engine::Routine AnimateCoin(int c, int status, bool shop);
+  engine::Routine delayFinish(int status);
+  void StartCoinFlight(int c, int status, bool shop);
+  void CoinReach();
+  void WireNewGunOffer();
   void ApplyStoredSwitches();
   engine::ui::Button* SuperPowerButton() const;
   void SetPanelActive(int index, bool active);
