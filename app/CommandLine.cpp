@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "app/PanelOpener.h"
+
 namespace app {
 
 namespace {
@@ -74,6 +76,13 @@ const std::map<std::string, Flag>& Flags() {
         }}},
       {"--reset-profile",
        {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
+      {"--open",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          if (!FindOpenablePanel(v)) return "--open needs one of " + OpenablePanelNames() + ", not '" + v + "'";
+          o.openPanel = v;
+          return "";
+        }}},
       {"--mute", {false, [](Options& o, const std::string&) -> std::string { o.mute = true; return ""; }}},
       {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
       {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
@@ -140,10 +149,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (result.options.frames && result.options.seconds) result.error = "give --frames or --seconds, not both";
+  if (result.options.openPanel && result.options.autoplay)
+    result.error = "--open cannot be combined with --autoplay (the bot starts play itself)";
   return result;
 }
 
 std::string HelpText() {
+  std::string panels;
+  for (const OpenablePanel& panel : OpenablePanels())
+    panels += "                       " + std::string(panel.name) + ": " + std::string(panel.what) + "\n";
   return R"(Usage: knotshot [options]
 
 Knotshot: walk the route, rope the enemies, reach the end.
@@ -162,7 +176,8 @@ Options:
   --seed N           seed the random numbers, for reproducible runs
   --reset-profile    start over with a fresh profile (the old one is kept aside)
   --mute             play no sound (the game still runs its audio)
-  --help             show this help and exit
+  --open PANEL       open a menu panel once the start screen is up, as its buttons would:
+)" + panels + R"(  --help             show this help and exit
   --version          show the version and exit
   --validate [FILE...]
                      check level files and exit: prints "ok: FILE" or each problem (warnings do

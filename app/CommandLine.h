@@ -19,6 +19,8 @@ struct Options {
   std::optional<uint64_t> seed;
   bool resetProfile = false;
   bool mute = false;
+  // --open PANEL: a name from OpenablePanels().
+  std::optional<std::string> openPanel;
   bool help = false;
   bool version = false;
   // --validate: check these level files (none: every shipped level) instead of playing.

@@ -8,6 +8,7 @@
 #include "app/DataDirectory.h"
 #include "app/EngineServices.h"
 #include "app/GameStartup.h"
+#include "app/PanelOpener.h"
 #include "app/Profile.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
@@ -78,6 +79,8 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
     return started.failure == GameStartupResult::Failure::NoSuchLevel ? 2 : 1;
   }
+
+  if (options.openPanel) engine.AddModule<PanelOpener>(*FindOpenablePanel(*options.openPanel));
 
   // A headless run with no limit and no bot would never end.
   const bool demo = !window && !options.autoplay && !options.frames && !options.seconds;

@@ -244,6 +244,7 @@ class CanvasBuilder {
     Transform& it = items->GetTransform();
     engine::ui::Button* shop = UiKit::Button("ShopButton", it, "SHOP", Palette::Blue, Palette::BlueDark,
                                              kBottomLeft, {240, 250}, {400, 180}, sprites_.Gun(0));
+    OnClick(*shop, [](UiManager& ui) { ui.OnShopClick(); });
     ui_.shopBtn = &shop->GetGameObject();
     ui_.ShopHint = &Badge(shop->GetTransform(), {-16, -16})->GetGameObject();
     engine::ui::Button* upgrade =

@@ -39,11 +39,22 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--seconds", "1"}, "not both"},
       {{"--level", "1", "--level", "2"}, "more than once"},
+      {{"--open", "gifts"}, "--open needs one of shop, ropes"},
+      {{"--open", "shop", "--autoplay"}, "--autoplay"},
   };
   for (const Case& c : cases) {
     auto r = ParseCommandLine(c.args);
     EXPECT_FALSE(r.Ok()) << c.args[0];
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, OpenTakesEveryPanelNameAndHelpListsThem) {
+  for (const char* name : {"shop", "ropes", "upgrade", "settings", "pause"}) {
+    auto r = ParseCommandLine({"--open", name});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(*r.options.openPanel, name);
+    EXPECT_NE(app::HelpText().find(std::string(name) + ": "), std::string::npos) << name;
   }
 }
 
@@ -68,6 +79,10 @@ TEST(CommandLine, ExecutableExitsTwoOnBadFlagsAndRunsHeadlessFrames) {
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("unknown option '--bogus'"), std::string::npos);
   EXPECT_NE(bad.output.find("--help"), std::string::npos);
+
+  RunResult badPanel = RunBinary("--open nowhere");
+  EXPECT_EQ(badPanel.exitCode, 2);
+  EXPECT_NE(badPanel.output.find("'nowhere'"), std::string::npos);
 
   RunResult help = RunBinary("--help");
   EXPECT_EQ(help.exitCode, 0);

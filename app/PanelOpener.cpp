@@ -1,0 +1,59 @@
+#include "app/PanelOpener.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/flow/UiManager.h"
+
+namespace app {
+
+namespace {
+
+// Presses the button on the object named `name` once it shows and takes input.
+OpeningStep Press(std::string_view name) {
+  return [name] {
+    engine::GameObject* object = engine::GameObject::Find(name);
+    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    return button && button->IsInteractive() && button->Click();
+  };
+}
+
+bool StartScreenUp() {
+  return game::UiManager::instance && game::UiManager::instance->InitComplete;
+}
+
+}  // namespace
+
+const std::vector<OpenablePanel>& OpenablePanels() {
+  static const std::vector<OpenablePanel> panels = {
+      {"shop", "the shop on its guns tab", {Press("ShopButton")}},
+      {"ropes", "the shop on its ropes tab", {Press("ShopButton"), Press("RopesTab")}},
+      {"upgrade", "the gun upgrade", {Press("UpgradeButton")}},
+      {"settings",
+       "the start screen with the sound and vibration switches unfolded",
+       {Press("SettingsButton")}},
+      {"pause", "play, paused", {Press("PlayButton"), Press("PauseButton")}},
+  };
+  return panels;
+}
+
+const OpenablePanel* FindOpenablePanel(std::string_view name) {
+  for (const OpenablePanel& panel : OpenablePanels())
+    if (panel.name == name) return &panel;
+  return nullptr;
+}
+
+std::string OpenablePanelNames() {
+  std::string names;
+  for (const OpenablePanel& panel : OpenablePanels()) {
+    if (!names.empty()) names += ", ";
+    names += panel.name;
+  }
+  return names;
+}
+
+void PanelOpener::EndFrame() {
+  if (Done() || !StartScreenUp()) return;
+  if (panel_.steps[next_]()) ++next_;
+}
+
+}  // namespace app
