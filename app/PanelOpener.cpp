@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/flow/FadeManager.h"
 #include "game/flow/UiManager.h"
 
 namespace app {
@@ -21,6 +22,24 @@ bool StartScreenUp() {
   return game::UiManager::instance && game::UiManager::instance->InitComplete;
 }
 
+// Wins the level at once, once play has started.
+bool WinOnceStarted() {
+  game::UiManager* ui = game::UiManager::instance;
+  engine::GameObject* inPlay = ui->UiPanel.at(game::UiManager::kInPlayPanel).Get();
+  if (!inPlay || !inPlay->ActiveSelf()) return false;
+  ui->LevelFinish(1);
+  return true;
+}
+
+// After the win, what the end of the coin reward leads to: 1 the new-gun offer, 2 the gift.
+OpeningStep FadeDownTo(int c) {
+  return [c] {
+    if (!game::FadeManager::instance) return false;
+    game::FadeManager::instance->FadeDown(c);
+    return true;
+  };
+}
+
 }  // namespace
 
 const std::vector<OpenablePanel>& OpenablePanels() {
@@ -32,6 +51,14 @@ const std::vector<OpenablePanel>& OpenablePanels() {
        "the start screen with the sound and vibration switches unfolded",
        {Press("SettingsButton")}},
       {"pause", "play, paused", {Press("PlayButton"), Press("PauseButton")}},
+      {"gift", "the gift panel after a win", {Press("PlayButton"), WinOnceStarted, FadeDownTo(2)}},
+      {"newgun",
+       "the new-gun offer after a win (on a level that offers one: 4, 8)",
+       {Press("PlayButton"), WinOnceStarted, FadeDownTo(1)}},
+      {"reward", "the random reward picker", {[] {
+         game::UiManager::instance->DelayRndItemPanel();
+         return true;
+       }}},
   };
   return panels;
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/PanelOpener.h"
 #include "content/art/Sprites.h"
 #include "content/sound/ClipBank.h"
 #include "engine/core/Random.h"
@@ -346,5 +347,26 @@ TEST(LevelFileNewGun, ABossLevelMayOfferAGunByItsId) {
     } catch (const game::LevelFileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST_F(Rewards, OpenReachesTheGiftTheOfferAndThePicker) {
+  const struct {
+    const char* panel;
+    int level;
+    std::function<bool()> shown;
+  } cases[] = {
+      {"gift", 1, [] { return PanelShown(UiManager::kGiftPanel); }},
+      {"newgun", 4, [] { return Shown(Ui().NewGunUiPanel); }},
+      {"reward", 2, [] { return Shown(Ui().RandomItemPanel); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    DefaultSaveStore().DeleteAll();
+    engine.AddModule<app::PanelOpener>(*app::FindOpenablePanel(c.panel));
+    Open(c.level);
+    Seconds(2);
+    EXPECT_TRUE(c.shown());
+    EXPECT_FALSE(PanelShown(UiManager::kWinPanel));
   }
 }
