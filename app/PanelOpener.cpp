@@ -18,6 +18,12 @@ OpeningStep Press(std::string_view name) {
   };
 }
 
+// Presses the plain coin button once it has grown in: before that it takes no touch.
+bool PressPlainCoinButton() {
+  engine::ui::Button* button = game::UiManager::instance->_normalCoinBtn.Get();
+  return button && button->IsInteractive() && button->GetTransform().LocalScale().x >= 1 && button->Click();
+}
+
 bool StartScreenUp() {
   return game::UiManager::instance && game::UiManager::instance->InitComplete;
 }
@@ -51,6 +57,7 @@ const std::vector<OpenablePanel>& OpenablePanels() {
        "the start screen with the sound and vibration switches unfolded",
        {Press("SettingsButton")}},
       {"pause", "play, paused", {Press("PlayButton"), Press("PauseButton")}},
+      {"coins", "the coin flight after a win", {Press("PlayButton"), WinOnceStarted, PressPlainCoinButton}},
       {"gift", "the gift panel after a win", {Press("PlayButton"), WinOnceStarted, FadeDownTo(2)}},
       {"newgun",
        "the new-gun offer after a win (on a level that offers one: 4, 8)",

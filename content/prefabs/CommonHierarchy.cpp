@@ -359,15 +359,17 @@ class CanvasBuilder {
     ui_.UiPanel[UiManager::kLosePanel] = panel;
   }
 
+  // Clear in the middle: the offered gun turns there in 3D, drawn by the offer's camera behind the canvas.
   void NewGunPanel() {
-    GameObject* panel = Hidden(UiKit::Screen("NewGunPanel", root_, true));
+    GameObject* panel = Hidden(UiKit::Screen("NewGunPanel", root_, false));
+    panel->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
     Transform& t = panel->GetTransform();
-    UiKit::Label("Title", t, "NEW GUN!", 110, Palette::Orange, kTop, {0, -380}, {800, 140});
-    UiKit::Picture("GunFrame", t, sprites_.Frame(), kCenter, {0, 120}, {620, 620});
-    UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom, {0, 520},
-                  {600, 200});
+    UiKit::Label("Title", t, "NEW GUN!", 120, Palette::Orange, kTop, {0, -330}, {860, 150});
+    UiKit::Label("Caption", t, "Yours from the next level", 56, Color::White(), kTop, {0, -460}, {860, 80});
+    UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom, {0, 400},
+                  {600, 200}, sprites_.Star());
     engine::ui::Button* skip = UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
-                                             kBottom, {0, 320}, {380, 120});
+                                             kBottom, {0, 190}, {400, 124});
     skip->GetTransform().SetLocalScale(Vec3::Zero());
     skip->GetGameObject().SetActive(false);
   }

@@ -51,10 +51,10 @@ GameObject* RewardPanels::BuildGiftPanel(Transform& canvas) {
       UiKit::Card("Banner", t, kTop, {0, -330}, {820, 170}, Palette::Purple, Palette::PurpleDark, 50);
   banner->SetRaycastTarget(false);
   UiKit::Label("Title", t, "FREE GIFT!", 96, Color::White(), kTop, {0, -330}, {760, 140});
-  UiKit::Button("ClaimButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark, kBottom, {0, 560},
+  UiKit::Button("ClaimButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark, kBottom, {0, 400},
                 {640, 210}, sprites.Gift());
   engine::ui::Button* decline = UiKit::Button("NoThanksButton", t, "No thanks", Palette::Blue,
-                                              Palette::BlueDark, kBottom, {0, 340}, {400, 124});
+                                              Palette::BlueDark, kBottom, {0, 190}, {400, 124});
   decline->GetTransform().SetLocalScale(Vec3::Zero());
   decline->GetGameObject().SetActive(false);
   engine::ui::Image* counter =
@@ -69,7 +69,7 @@ GameObject* RewardPanels::BuildGiftPanel(Transform& canvas) {
 
 GameObject* RewardPanels::BuildRandomItemPanel(Transform& canvas, const UiManager& ui) {
   GameObject* panel = ClearScreen("RandomItemPanel", canvas);
-  Shade(*panel, 0.1f);
+  Shade(*panel, 0.5f);
   Transform& t = panel->GetTransform();
   const Sprites& sprites = Sprites::Get();
   UiKit::Label("Title", t, "LUCKY PICK!", 110, Palette::Orange, kTop, {0, -300}, {860, 150});

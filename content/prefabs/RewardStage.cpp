@@ -28,6 +28,9 @@ constexpr Vec3 kOfferStage{0, -400, 0};
 constexpr float kGiftTurnSpeed = 60;
 constexpr float kGunTurnSpeed = 45;
 constexpr float kOfferCameraDepth = 1.5f;
+// Where the gift box stands on the stage: a little farther than the stage's centre, so that it fits
+// between the panel's title and its buttons.
+constexpr Vec3 kGiftSpot{0, 0.55f, 4.5f};
 
 GameObject* Part(const std::string& name, Transform& parent, Vec3 position) {
   GameObject* object = GameObject::Create(name, &parent);
@@ -64,11 +67,11 @@ engine::ParticleSettings& Burst(GameObject& object, Color start, Color end, int 
 }
 
 // A wall of colour behind the item with a lighter disc of glow, so that the level does not show through.
-void Backdrop(Transform& parent, Vec3 position, Color wall, Color glow) {
+void Backdrop(Transform& parent, Vec3 position, Color wall, Color glow, float glowRadius) {
   GameObject* backdrop = Part("Backdrop", parent, position);
-  Solid("Wall", backdrop->GetTransform(), Mesh::Box({40, 40, 0.2f}), wall, {});
+  Solid("Wall", backdrop->GetTransform(), Mesh::Box({120, 120, 0.2f}), wall, {});
   GameObject* disc =
-      Solid("Glow", backdrop->GetTransform(), Mesh::Cylinder(2.6f, 0.05f, 40), glow, {0, 0.4f, -0.2f});
+      Solid("Glow", backdrop->GetTransform(), Mesh::Cylinder(glowRadius, 0.05f, 48), glow, {0, 0, -0.2f});
   disc->GetTransform().SetLocalEulerAngles({90, 0, 0});
 }
 
@@ -90,7 +93,7 @@ engine::AnimationClipPtr OpenClip() {
 // The gift box: a red box with a yellow ribbon and bow; the lid is its own part so that it can fly off.
 GameObject* GiftBox(Transform& parent) {
   const Color red = Color::FromHex(0xff4d6d), ribbon = Color::FromHex(0xffd23f);
-  GameObject* box = Part("GiftBox", parent, {});
+  GameObject* box = Part("GiftBox", parent, kGiftSpot);
   // The shell squashes and springs as the lid flies: the box itself keeps the scale the panel gives it.
   Transform& t = Part("Shell", box->GetTransform(), {})->GetTransform();
   Solid("Box", t, Mesh::RoundedBox({1.5f, 1.2f, 1.5f}, 0.08f), red, {0, 0.6f, 0});
@@ -123,14 +126,15 @@ GameObject* RewardStage::BuildGiftItems(Transform& stage) {
   GameObject* items = Part("GiftItems", stage, {});
   Transform& t = items->GetTransform();
   GiftBox(t);
-  GameObject* open = Part("OpenEffect", t, {0, 1.2f, 0});
+  GameObject* open = Part("OpenEffect", t, kGiftSpot + Vec3{0, 1.2f, 0});
   engine::ParticleSettings& sparks =
       Burst(*open, Color::FromHex(0xffe14d), Color::FromHex(0xff9f1c).WithAlpha(0), 120);
   sparks.shape = engine::ParticleSettings::Shape::Hemisphere;
   sparks.speed = {4, 8};
   open->SetActive(false);
-  Backdrop(t, {0, 0, 9}, Color::FromHex(0x5a3fc0), Color::FromHex(0x8a6cff));
-  Solid("Pedestal", t, Mesh::Cylinder(1.4f, 0.3f, 40), Color::FromHex(0xfdf8ee), {0, -0.15f, 0});
+  Backdrop(t, kGiftSpot + Vec3{0, 2.2f, 20}, Color::FromHex(0x5a3fc0), Color::FromHex(0x8a6cff), 8.5f);
+  Solid("Pedestal", t, Mesh::Cylinder(1.4f, 0.3f, 40), Color::FromHex(0xfdf8ee),
+        kGiftSpot - Vec3{0, 0.15f, 0});
   items->GetTransform().SetLocalScale(Vec3::Zero());
   items->SetActive(false);
   return items;
@@ -153,7 +157,7 @@ GameObject* RewardStage::BuildCelebration(Transform& stage) {
 GameObject* RewardStage::BuildNewGunOffer(int gunId) {
   GameObject* offer = GameObject::Create("TakeNewGun");
   offer->GetTransform().SetLocalPosition(kOfferStage);
-  GameObject* view = Part("OfferCamera", offer->GetTransform(), {0, 1.4f, -4.2f});
+  GameObject* view = Part("OfferCamera", offer->GetTransform(), {0, 2.2f, -7.5f});
   view->GetTransform().SetLocalEulerAngles({12, 0, 0});
   auto* camera = view->AddComponent<engine::Camera>();
   camera->SetClearMode(engine::Camera::Clear::SolidColor);
@@ -164,21 +168,24 @@ GameObject* RewardStage::BuildNewGunOffer(int gunId) {
 
   GameObject* show = Part("OfferedGun", offer->GetTransform(), {});
   Transform& s = show->GetTransform();
-  Backdrop(s, {0, 0, 6}, Color::FromHex(0x3a2f8f), Color::FromHex(0x6a58e0));
+  Backdrop(s, {0, 2.5f, 20}, Color::FromHex(0x3a2f8f), Color::FromHex(0x6a58e0), 7.5f);
   Solid("Pedestal", s, Mesh::Cylinder(1.3f, 0.3f, 40), Color::FromHex(0xffd23f), {0, -0.6f, 0});
-  GameObject* turntable = Part("Turntable", s, {0, 0.5f, 0});
+  GameObject* turntable = Part("Turntable", s, {0, 0.8f, 0});
   turntable->AddComponent<RotatorD>()->rotateSpeed = kGunTurnSpeed;
   GameObject* gun = PlayerRigs::BuildGun(gunId, &turntable->GetTransform());
-  gun->GetTransform().SetLocalScale(Vec3::One() * 1.8f);
-  gun->GetTransform().SetLocalPosition({0, 0, -0.6f});
+  gun->GetTransform().SetLocalScale(Vec3::One() * 2.2f);
+  gun->GetTransform().SetLocalPosition({0, 0, -0.8f});
   GameObject* sparkle = Part("Sparkle", s, {0, 0.5f, 0});
   engine::ParticleSettings& glitter =
       Burst(*sparkle, Color::FromHex(0xfff3b0), Color::FromHex(0xffd23f).WithAlpha(0), 40);
   glitter.looping = true;
-  glitter.rate = 14;
-  glitter.gravity = -0.05f;
-  glitter.speed = {0.5f, 1.5f};
-  glitter.shapeRadius = 1.6f;
+  glitter.bursts.clear();
+  glitter.rate = 10;
+  glitter.gravity = -0.04f;
+  glitter.speed = {0.3f, 0.9f};
+  glitter.size = {0.05f, 0.1f};
+  glitter.shapeRadius = 1.4f;
+  glitter.additive = true;
   show->SetActive(false);
   SetLayerRecursively(*offer, GameLayers::kShopStage);
 
