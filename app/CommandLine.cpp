@@ -29,17 +29,38 @@ const std::map<std::string, Flag>& Flags() {
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int n;
-          if (!ParseNumber(v, n) || n < 1) return "--level needs a level number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--level needs a level number of 1 or more, not '" + v + "'";
           o.level = n;
           return "";
         }}},
-      {"--headless", {false, [](Options& o, const std::string&) -> std::string { o.headless = true; return ""; }}},
-      {"--autoplay", {false, [](Options& o, const std::string&) -> std::string { o.autoplay = true; return ""; }}},
+      {"--headless",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.headless = true;
+          return "";
+        }}},
+      {"--autoplay",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.autoplay = true;
+          return "";
+        }}},
+      {"--levels",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          int n;
+          if (!ParseNumber(v, n) || n < 1)
+            return "--levels needs a number of levels of 1 or more, not '" + v + "'";
+          o.levels = n;
+          return "";
+        }}},
       {"--frames",
        {true,
         [](Options& o, const std::string& v) -> std::string {
           int64_t n;
-          if (!ParseNumber(v, n) || n < 1) return "--frames needs a whole number of 1 or more, not '" + v + "'";
+          if (!ParseNumber(v, n) || n < 1)
+            return "--frames needs a whole number of 1 or more, not '" + v + "'";
           o.frames = n;
           return "";
         }}},
@@ -75,17 +96,37 @@ const std::map<std::string, Flag>& Flags() {
           return "";
         }}},
       {"--reset-profile",
-       {false, [](Options& o, const std::string&) -> std::string { o.resetProfile = true; return ""; }}},
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.resetProfile = true;
+          return "";
+        }}},
       {"--open",
        {true,
         [](Options& o, const std::string& v) -> std::string {
-          if (!FindOpenablePanel(v)) return "--open needs one of " + OpenablePanelNames() + ", not '" + v + "'";
+          if (!FindOpenablePanel(v))
+            return "--open needs one of " + OpenablePanelNames() + ", not '" + v + "'";
           o.openPanel = v;
           return "";
         }}},
-      {"--mute", {false, [](Options& o, const std::string&) -> std::string { o.mute = true; return ""; }}},
-      {"--help", {false, [](Options& o, const std::string&) -> std::string { o.help = true; return ""; }}},
-      {"--version", {false, [](Options& o, const std::string&) -> std::string { o.version = true; return ""; }}},
+      {"--mute",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.mute = true;
+          return "";
+        }}},
+      {"--help",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.help = true;
+          return "";
+        }}},
+      {"--version",
+       {false,
+        [](Options& o, const std::string&) -> std::string {
+          o.version = true;
+          return "";
+        }}},
   };
   return flags;
 }
@@ -124,8 +165,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     auto it = Flags().find(name);
     if (it == Flags().end()) {
-      result.error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
-                                              : "unexpected argument '" + name + "'";
+      result.error =
+          name.rfind("-", 0) == 0 ? "unknown option '" + name + "'" : "unexpected argument '" + name + "'";
       return result;
     }
     if (++seen[name] > 1) {
@@ -149,6 +190,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (result.options.frames && result.options.seconds) result.error = "give --frames or --seconds, not both";
+  if (result.options.levels && !result.options.autoplay)
+    result.error = "--levels is for the bot: give --autoplay too";
   if (result.options.openPanel && result.options.autoplay)
     result.error = "--open cannot be combined with --autoplay (the bot starts play itself)";
   return result;
@@ -167,7 +210,10 @@ Options:
   --headless         run without a window, pixels or sound device (with no
                      --frames or --seconds it plays the autoplay demo)
   --autoplay         let the bot play the level, print a line on how it went
-                     ("LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down") and exit
+                     ("LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down"), take the
+                     rewards of a win and exit once the next level has started
+  --levels N         with --autoplay: play N levels in a row, one line each
+                     (default 1); a lost level ends the run
   --frames N         stop after N frames
   --seconds S        stop after S seconds of game time
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)
@@ -177,7 +223,8 @@ Options:
   --reset-profile    start over with a fresh profile (the old one is kept aside)
   --mute             play no sound (the game still runs its audio)
   --open PANEL       open a menu panel once the start screen is up, as its buttons would:
-)" + panels + R"(  --help             show this help and exit
+)" + panels +
+         R"(  --help             show this help and exit
   --version          show the version and exit
   --validate [FILE...]
                      check level files and exit: prints "ok: FILE" or each problem (warnings do

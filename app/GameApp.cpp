@@ -91,7 +91,9 @@ int RunGame(const Options& options) {
       std::fprintf(stderr, "knotshot: there is no level for the autoplay to play\n");
       return 1;
     }
-    bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
+    game::AutoplaySettings settings;
+    settings.levels = options.levels.value_or(1);
+    bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>(), settings);
   }
 
   std::signal(SIGINT, OnStopSignal);

@@ -58,11 +58,11 @@ class AutoplayBotTest : public testsupport::LevelFixture {
     return engine.AddModule<AutoplayBot>(input, settings);
   }
 
-  // Runs frames until the bot is done (at most `seconds`), watching what the gun sends off: every rope
-  // that leaves, and whether one left while no enemy was alive any more.
+  // Runs frames until the bot has played the level (at most `seconds`), watching what the gun sends off:
+  // every rope that leaves, and whether one left while no enemy was alive any more.
   void PlayUntilDone(const AutoplayBot& bot, double seconds) {
     const double end = engine.GetClock().realTime + seconds;
-    while (!bot.Done() && engine.GetClock().realTime < end) {
+    while (bot.Results().empty() && engine.GetClock().realTime < end) {
       Frames(1);
       armedSeen = armedSeen || (GameManager::instance && GameManager::instance->Power);
       const auto& pool = game::ObjectPooler::instance->_objectsPools.at(game::ObjectPooler::kProjectile);
@@ -85,7 +85,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
         ropeWasFlying[k] = flying;
       }
     }
-    ASSERT_TRUE(bot.Done()) << "the bot did not finish the level in " << seconds << " s";
+    ASSERT_FALSE(bot.Results().empty()) << "the bot did not finish the level in " << seconds << " s";
   }
 
   static int LivingEnemies() {
@@ -162,4 +162,20 @@ TEST_F(AutoplayBotTest, ArmsTheSuperPowerWhenTheMeterIsFull) {
   EXPECT_LT(GameManager::instance->powerLeft, GameManager::kPowerMax) << "armed shots drained the meter";
   EXPECT_EQ(bot.Results().at(0).outcome, Outcome::Win);
   EXPECT_EQ(bot.Results()[0].shots, ropesFired) << "the press on the button fired no rope";
+}
+
+TEST_F(AutoplayBotTest, AfterAWinTakesTheCoinsAndPlaysOnIntoTheNextLevel) {
+  OpenLevel({{{0.5f, 0, 9}, 0}});
+  AutoplayBot& bot = AddBot();
+  PlayUntilDone(bot, 60);
+  ASSERT_EQ(bot.Results().at(0).outcome, Outcome::Win);
+  EXPECT_FALSE(bot.Done());
+  const game::UiManager* won = &Ui();
+  for (int i = 0; i < 60 * 30 && !bot.Done(); ++i) Frames(1);
+  ASSERT_TRUE(bot.Done()) << "the bot did not move on to the next level";
+  EXPECT_NE(&Ui(), won);  // the only level of the build wraps onto itself
+  const std::string coins = game::SaveOrLoadManager::Key(game::SaveOrLoadManager::CoinsTag);
+  EXPECT_GE(DefaultSaveStore().LoadInt(coins), 75);
+  EXPECT_EQ(bot.Results().size(), 1u);
+  EXPECT_TRUE(bot.AllWon());
 }
