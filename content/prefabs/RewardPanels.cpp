@@ -34,10 +34,10 @@ GameObject* ClearScreen(const std::string& name, Transform& parent) {
   return screen;
 }
 
-// Darkens the top of the screen behind the cards and fades out towards the bottom.
-void Shade(GameObject& screen, float bottomAlpha) {
+// Darkens the start screen behind the picker, a little less towards the bottom where the stage shows.
+void Shade(GameObject& screen, float topAlpha, float bottomAlpha) {
   auto* image = screen.GetComponent<engine::ui::Image>();
-  image->SetColor(Palette::Dim);
+  image->SetColor(Palette::Dim.WithAlpha(topAlpha));
   image->SetGradient(Palette::Dim.WithAlpha(bottomAlpha));
 }
 
@@ -69,7 +69,7 @@ GameObject* RewardPanels::BuildGiftPanel(Transform& canvas) {
 
 GameObject* RewardPanels::BuildRandomItemPanel(Transform& canvas, const UiManager& ui) {
   GameObject* panel = ClearScreen("RandomItemPanel", canvas);
-  Shade(*panel, 0.5f);
+  Shade(*panel, 0.92f, 0.82f);
   Transform& t = panel->GetTransform();
   const Sprites& sprites = Sprites::Get();
   UiKit::Label("Title", t, "LUCKY PICK!", 110, Palette::Orange, kTop, {0, -300}, {860, 150});

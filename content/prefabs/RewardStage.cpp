@@ -148,7 +148,10 @@ GameObject* RewardStage::BuildCelebration(Transform& stage) {
   for (int k = 0; k < kCelebrations; ++k) {
     GameObject* burst =
         Part("Burst " + std::to_string(k), celebration->GetTransform(), {(k - 1) * 1.5f, 0, 0});
-    Burst(*burst, colours[k][0], colours[k][1].WithAlpha(0), 110);
+    engine::ParticleSettings& confetti = Burst(*burst, colours[k][0], colours[k][1].WithAlpha(0), 110);
+    // Bright enough to glow through the picker's shade.
+    confetti.additive = true;
+    confetti.size = {0.18f, 0.32f};
     burst->SetActive(false);
   }
   return celebration;
