@@ -1,8 +1,12 @@
 #include "app/PanelOpener.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/flow/FadeManager.h"
+#include "game/flow/TakeNewGun.h"
 #include "game/flow/UiManager.h"
 
 namespace app {
@@ -37,6 +41,17 @@ bool WinOnceStarted() {
   return true;
 }
 
+// The new-gun offer needs a level that offers a gun; on another level the opener says so once and stays
+// on the start screen.
+bool OfferDue() {
+  static bool told = false;
+  if (game::TakeNewGun::Instance) return true;
+  if (!std::exchange(told, true))
+    std::fprintf(stderr, "knotshot: --open newgun: LEVEL %d offers no new gun\n",
+                 game::UiManager::instance->Level);
+  return false;
+}
+
 // After the win, what the end of the coin reward leads to: 1 the new-gun offer, 2 the gift.
 OpeningStep FadeDownTo(int c) {
   return [c] {
@@ -61,7 +76,7 @@ const std::vector<OpenablePanel>& OpenablePanels() {
       {"gift", "the gift panel after a win", {Press("PlayButton"), WinOnceStarted, FadeDownTo(2)}},
       {"newgun",
        "the new-gun offer after a win (on a level that offers one: 4, 8)",
-       {Press("PlayButton"), WinOnceStarted, FadeDownTo(1)}},
+       {OfferDue, Press("PlayButton"), WinOnceStarted, FadeDownTo(1)}},
       {"reward", "the random reward picker", {[] {
          game::UiManager::instance->DelayRndItemPanel();
          return true;
