@@ -51,7 +51,7 @@ GameObject* RewardPanels::BuildGiftPanel(Transform& canvas) {
       UiKit::Card("Banner", t, kTop, {0, -330}, {820, 170}, Palette::Purple, Palette::PurpleDark, 50);
   banner->SetRaycastTarget(false);
   UiKit::Label("Title", t, "FREE GIFT!", 96, Color::White(), kTop, {0, -330}, {760, 140});
-  UiKit::Button("ClaimButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark, kBottom, {0, 400},
+  UiKit::Button("OpenGiftButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark, kBottom, {0, 400},
                 {640, 210}, sprites.Gift());
   engine::ui::Button* decline = UiKit::Button("NoThanksButton", t, "No thanks", Palette::Blue,
                                               Palette::BlueDark, kBottom, {0, 190}, {400, 124});
