@@ -38,6 +38,11 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
   if (std::optional<game::AutoplayLevelResult> playing = bot.InProgress())
     std::printf("%s\n", playing->Line().c_str());
   std::fflush(stdout);
+  if (bot.RewardsStalled()) {
+    std::fprintf(stderr, "knotshot: the rewards after LEVEL %d did not lead to the next level\n",
+                 bot.Results().back().level);
+    return 1;
+  }
   return bot.AllWon() ? 0 : kAutoplayLossExitCode;
 }
 

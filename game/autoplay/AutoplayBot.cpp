@@ -176,7 +176,7 @@ void AutoplayBot::EndFrame() {
   const double now = clock.realTime;
   if (rewards_) {
     TakeRewards(*ui, now);
-    if (clock.gameTime - rewardsStart_ >= settings_.rewardTimeout) done_ = true;
+    if (clock.gameTime - rewardsStart_ >= settings_.rewardTimeout) done_ = stalled_ = true;
     return;
   }
   if (shotPending_) CountShot();

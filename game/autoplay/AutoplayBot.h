@@ -58,6 +58,8 @@ class AutoplayBot : public engine::EngineModule {
 
   // Every level asked for was played and the next one has started, or a level was lost.
   bool Done() const { return done_; }
+  // The rewards after a win did not lead to the next level in time: the game's flow is stuck.
+  bool RewardsStalled() const { return stalled_; }
   const std::vector<AutoplayLevelResult>& Results() const { return results_; }
   bool AllWon() const;
   // The level being played as it stands, while it has not ended.
@@ -96,6 +98,7 @@ class AutoplayBot : public engine::EngineModule {
   AutoplaySettings settings_;
   std::vector<AutoplayLevelResult> results_;
   bool done_ = false;
+  bool stalled_ = false;
   // Between a win and the next level's scene: taking the rewards, as chosen at the win.
   bool rewards_ = false;
   double rewardsStart_ = 0;

@@ -179,3 +179,17 @@ TEST_F(AutoplayBotTest, AfterAWinTakesTheCoinsAndPlaysOnIntoTheNextLevel) {
   EXPECT_EQ(bot.Results().size(), 1u);
   EXPECT_TRUE(bot.AllWon());
 }
+
+TEST_F(AutoplayBotTest, RewardsThatLeadNowhereEndTheRunAsStalled) {
+  OpenLevel({{{0.5f, 0, 9}, 0}});
+  game::AutoplaySettings settings;
+  settings.rewardTimeout = 4;
+  AutoplayBot& bot = AddBot(settings);
+  PlayUntilDone(bot, 60);
+  ASSERT_EQ(bot.Results().at(0).outcome, Outcome::Win);
+  // The win panel loses its buttons: nothing leads on.
+  Ui().UiPanel[game::UiManager::kWinPanel]->GetTransform().GetChild(0)->GetGameObject().SetActive(false);
+  Seconds(5);
+  EXPECT_TRUE(bot.Done());
+  EXPECT_TRUE(bot.RewardsStalled());
+}
