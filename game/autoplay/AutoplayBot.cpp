@@ -202,8 +202,9 @@ void AutoplayBot::EndFrame() {
   }
 
   const GameManager& game = *GameManager::instance;
+  const PlayerMovement* walker = ui->playerMovement.Get();
   if (game.powerLeft >= GameManager::kPowerMax && !game.Power && !game.SpecialPower &&
-      kSuperPowerButton < ui->_gamePlayBtns.size()) {
+      kSuperPowerButton < ui->_gamePlayBtns.size() && PowerWanted(walker)) {
     const engine::ui::Button* button = ui->_gamePlayBtns[kSuperPowerButton].Get();
     if (std::optional<Vec2> power =
             button && button->Interactable() ? PressablePoint(&button->GetGameObject()) : std::nullopt) {
@@ -212,7 +213,6 @@ void AutoplayBot::EndFrame() {
     }
   }
 
-  const PlayerMovement* walker = ui->playerMovement.Get();
   const RopeGun* gun = ui->_ropeGun.Get();
   std::optional<Shot> shot;
   if (walker && gun && !gun->inFire && AtFloorWithLivingEnemies(*walker)) shot = NextShot(*walker, *gun);
@@ -366,6 +366,14 @@ bool AutoplayBot::Playing(const UiManager& ui) {
   const GameManager* game = GameManager::instance;
   const RopeGun* gun = ui._ropeGun.Get();
   return game && gun && gun->IsActiveAndEnabled() && !ui.FinishGame && !game->loseGame && !game->pause;
+}
+
+bool AutoplayBot::PowerWanted(const PlayerMovement* walker) {
+  if (!walker) return true;
+  const Enemy* boss = nullptr;
+  for (const engine::Handle<Enemy>& h : walker->_enemys)
+    if (const Enemy* enemy = h.Get(); enemy && !enemy->dead && enemy->isBoss) boss = enemy;
+  return !boss || (AtFloorWithLivingEnemies(*walker) && boss->_PositionIndex == walker->i - 1);
 }
 
 bool AutoplayBot::AtFloorWithLivingEnemies(const PlayerMovement& walker) {

@@ -43,13 +43,13 @@ struct AutoplaySettings {
 // Plays the game like a good player, through the same touches a player makes: presses play, and at every
 // floor with living enemies shoots the nearest enemy it can hit (the head when it can, else the body) as
 // soon as the gun's fire delay allows, after a short human pause drawn from the run's random numbers; it
-// arms the super power when the meter is full and takes the random reward when the level offers one. A
-// level ends when the win or the lose panel shows (or the time runs out). After a win it takes the
-// rewards as a player would, choosing by the run's random numbers between the plain and the extra coins,
-// claiming or skipping a new gun, claiming or declining a gift, and plays on into the next level until it
-// has played `levels` levels; a loss ends the run. An engine module, so that it outlives scene loads. It
-// decides at the end of a frame, on what the frame left on the screen, and its touches arrive with the next
-// frame's input, as a finger's would.
+// arms the super power when the meter is full (on a boss level, at the boss's floor) and takes the random
+// reward when the level offers one. A level ends when the win or the lose panel shows (or the time runs out).
+// After a win it takes the rewards as a player would, choosing by the run's random numbers between the plain
+// and the extra coins, claiming or skipping a new gun, claiming or declining a gift, and plays on into the
+// next level until it has played `levels` levels; a loss ends the run. An engine module, so that it outlives
+// scene loads. It decides at the end of a frame, on what the frame left on the screen, and its touches arrive
+// with the next frame's input, as a finger's would.
 class AutoplayBot : public engine::EngineModule {
  public:
   explicit AutoplayBot(engine::Input& input, AutoplaySettings settings = {});
@@ -90,6 +90,8 @@ class AutoplayBot : public engine::EngineModule {
   static std::optional<engine::Vec2> PressablePoint(const engine::GameObject* button);
   static bool Playing(const UiManager& ui);
   static bool AtFloorWithLivingEnemies(const PlayerMovement& walker);
+  // While a boss lives the power is kept for the boss's floor, where plain ropes fall short.
+  static bool PowerWanted(const PlayerMovement* walker);
   std::optional<Shot> NextShot(const PlayerMovement& walker, const RopeGun& gun) const;
   std::optional<Shot> ShotAt(Enemy& enemy, const RopeGun& gun) const;
   bool RopeFlyingAt(const Enemy& enemy) const;

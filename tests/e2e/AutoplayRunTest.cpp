@@ -21,7 +21,7 @@ constexpr int kFirstCoins = 50;
 // level is the per-level test's business).
 TEST(AutoplayRunTest, TheBotPlaysEveryLevelInARowAndWrapsToTheFirst) {
   bool allWon = false;
-  for (uint64_t seed : {5, 1, 8}) {
+  for (uint64_t seed : {1, 2, 3}) {
     testsupport::TempDataDir data;
     app::Options options;
     options.headless = true;

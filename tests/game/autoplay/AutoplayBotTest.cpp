@@ -7,6 +7,7 @@
 #include "engine/save/DefaultSaveStore.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/player/ObjectPooler.h"
@@ -30,6 +31,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
   struct Placed {
     Vec3 position;
     int floor;
+    bool boss = false;
   };
 
   // Walls, when given, go into the level file's environment.
@@ -42,15 +44,19 @@ class AutoplayBotTest : public testsupport::LevelFixture {
       "route": [ [0, 0, 0], [0, 0, 10], [0, 0, 22], [0, 0, 26] ]
     })";
     const game::LevelData level = game::LevelFile::Parse(text, "autoplay.json");
-    engine.SetBuildList({{"LEVEL 1", [this, level, enemies](Scene&) {
-                            game::LevelScene::Build(level, data.Path());
-                            Transform& parent =
-                                GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
-                            for (const Placed& p : enemies)
-                              game::EnemyPrefab::Build({.positionIndex = p.floor}, &parent)
-                                  ->GetTransform()
-                                  .SetPosition(p.position);
-                          }}});
+    engine.SetBuildList(
+        {{"LEVEL 1", [this, level, enemies](Scene&) {
+            game::LevelScene::Build(level, data.Path());
+            Transform& parent = GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
+            for (const Placed& p : enemies)
+              game::EnemyPrefab::Build(p.boss ? game::EnemyOptions{.kind = game::EnemyKind::Boss,
+                                                                   .enemyId = game::EnemyData::kBoss,
+                                                                   .positionIndex = p.floor}
+                                              : game::EnemyOptions{.positionIndex = p.floor},
+                                       &parent)
+                  ->GetTransform()
+                  .SetPosition(p.position);
+          }}});
     Open(1);
   }
 
@@ -64,7 +70,9 @@ class AutoplayBotTest : public testsupport::LevelFixture {
     const double end = engine.GetClock().realTime + seconds;
     while (bot.Results().empty() && engine.GetClock().realTime < end) {
       Frames(1);
-      armedSeen = armedSeen || (GameManager::instance && GameManager::instance->Power);
+      const bool armed = GameManager::instance && GameManager::instance->Power;
+      if (armed && !armedSeen) armedAtFloor = Walker().i - 1;
+      armedSeen = armedSeen || armed;
       const auto& pool = game::ObjectPooler::instance->_objectsPools.at(game::ObjectPooler::kProjectile);
       ropeWasOut.resize(pool.size(), false);
       ropeWasFlying.resize(pool.size(), false);
@@ -99,6 +107,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
   int ropesFired = 0;
   bool firedWithNobodyAlive = false;
   bool armedSeen = false;
+  int armedAtFloor = -1;
   bool firedOffATouch = true;
   std::vector<bool> ropeWasOut, ropeWasFlying;
 };
@@ -192,4 +201,14 @@ TEST_F(AutoplayBotTest, RewardsThatLeadNowhereEndTheRunAsStalled) {
   Seconds(5);
   EXPECT_TRUE(bot.Done());
   EXPECT_TRUE(bot.RewardsStalled());
+}
+
+TEST_F(AutoplayBotTest, OnABossLevelKeepsThePowerForTheBossFloor) {
+  DefaultSaveStore().SaveInt(game::SaveOrLoadManager::Key(game::SaveOrLoadManager::PowerLeftTag),
+                             GameManager::kPowerMax);
+  OpenLevel({{{-2, 0, 9}, 0}, {{2.5f, 0, 11}, 0}, {{0.5f, 0, 20}, 1, true}});
+  AutoplayBot& bot = AddBot();
+  PlayUntilDone(bot, 60);
+  EXPECT_TRUE(armedSeen);
+  EXPECT_EQ(armedAtFloor, 1) << "armed before the boss's floor";
 }
