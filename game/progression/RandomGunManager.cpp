@@ -207,7 +207,7 @@ engine::Routine RandomGunManager::PickRandomIE() {
   engine::Random& random = engine::Random::Global();
   rnd_ = random.Range(0, kSlots);
   const int steps = rnd_ + 3 * random.Range(1, 4);
-  for (int i = 0; i < kSlots; ++i) Tweens::Pause(kFramePulseId + i);
+  for (int i = 0; i < kSlots; ++i) Tweens::Kill(kFramePulseId + i);
 
   auto frame = [this](int slot) -> engine::ui::Image* {
     return static_cast<size_t>(slot) < RndItemBorder.size() ? RndItemBorder[static_cast<size_t>(slot)].Get()
