@@ -46,6 +46,15 @@ const std::map<std::string, Flag>& Flags() {
           o.autoplay = true;
           return "";
         }}},
+      {"--levels",
+       {true,
+        [](Options& o, const std::string& v) -> std::string {
+          int n;
+          if (!ParseNumber(v, n) || n < 1)
+            return "--levels needs a number of levels of 1 or more, not '" + v + "'";
+          o.levels = n;
+          return "";
+        }}},
       {"--frames",
        {true,
         [](Options& o, const std::string& v) -> std::string {
@@ -201,6 +210,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "--open cannot be combined with --autoplay (the bot starts play itself)";
   if (result.options.screenshotEvery && !result.options.screenshot)
     result.error = "--screenshot-every needs --screenshot FILE";
+  if (result.options.levels && !result.options.autoplay)
+    result.error = "--levels is for the bot: give --autoplay too";
   return result;
 }
 
@@ -217,7 +228,10 @@ Options:
   --headless         run without a window, pixels or sound device (with no
                      --frames or --seconds it plays the autoplay demo)
   --autoplay         let the bot play the level, print a line on how it went
-                     ("LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down") and exit
+                     ("LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down"), take the
+                     rewards of a win and exit once the next level has started
+  --levels N         with --autoplay: play N levels in a row, one line each
+                     (default 1); a lost level ends the run
   --frames N         stop after N frames
   --seconds S        stop after S seconds of game time
   --screenshot FILE  save the last frame as a PNG picture (needs rendering)

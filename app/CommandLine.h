@@ -12,6 +12,8 @@ struct Options {
   std::optional<int> level;
   bool headless = false;
   bool autoplay = false;
+  // --levels N: the bot plays N levels in a row.
+  std::optional<int> levels;
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   std::optional<std::string> screenshot;

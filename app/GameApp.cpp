@@ -34,6 +34,11 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
   if (std::optional<game::AutoplayLevelResult> playing = bot.InProgress())
     std::printf("%s\n", playing->Line().c_str());
   std::fflush(stdout);
+  if (bot.RewardsStalled()) {
+    std::fprintf(stderr, "knotshot: the rewards after LEVEL %d did not lead to the next level\n",
+                 bot.Results().back().level);
+    return 1;
+  }
   return bot.AllWon() ? 0 : kAutoplayLossExitCode;
 }
 
@@ -91,7 +96,9 @@ int RunGame(const Options& options) {
   if (demo) std::fprintf(stderr, "knotshot: no --frames or --seconds given: playing the autoplay demo\n");
   game::AutoplayBot* bot = nullptr;
   if (options.autoplay || demo) {
-    bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>());
+    game::AutoplaySettings settings;
+    settings.levels = options.levels.value_or(1);
+    bot = &engine.AddModule<game::AutoplayBot>(*engine.GetModule<engine::Input>(), settings);
   }
 
   const engine::Clock& clock = engine.GetClock();

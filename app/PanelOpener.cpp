@@ -1,9 +1,13 @@
 #include "app/PanelOpener.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flow/FadeManager.h"
+#include "game/flow/TakeNewGun.h"
 #include "game/flow/UiManager.h"
 #include "game/progression/ShopManager.h"
 
@@ -32,8 +36,43 @@ bool ScreenClear() {
   return !image || image->GetColor().a <= 0;
 }
 
+// Presses the plain coin button once it has grown in: before that it takes no touch.
+bool PressPlainCoinButton() {
+  engine::ui::Button* button = game::UiManager::instance->_normalCoinBtn.Get();
+  return button && button->IsInteractive() && button->GetTransform().LocalScale().x >= 1 && button->Click();
+}
+
 bool StartScreenUp() {
   return game::UiManager::instance && game::UiManager::instance->InitComplete;
+}
+
+// Wins the level at once, once play has started.
+bool WinOnceStarted() {
+  game::UiManager* ui = game::UiManager::instance;
+  engine::GameObject* inPlay = ui->UiPanel.at(game::UiManager::kInPlayPanel).Get();
+  if (!inPlay || !inPlay->ActiveSelf()) return false;
+  ui->LevelFinish(1);
+  return true;
+}
+
+// The new-gun offer needs a level that offers a gun; on another level the opener says so once and stays
+// on the start screen.
+bool OfferDue() {
+  static bool told = false;
+  if (game::TakeNewGun::Instance) return true;
+  if (!std::exchange(told, true))
+    std::fprintf(stderr, "knotshot: --open newgun: LEVEL %d offers no new gun\n",
+                 game::UiManager::instance->Level);
+  return false;
+}
+
+// After the win, what the end of the coin reward leads to: 1 the new-gun offer, 2 the gift.
+OpeningStep FadeDownTo(int c) {
+  return [c] {
+    if (!game::FadeManager::instance) return false;
+    game::FadeManager::instance->FadeDown(c);
+    return true;
+  };
 }
 
 }  // namespace
@@ -47,6 +86,15 @@ const std::vector<OpenablePanel>& OpenablePanels() {
        "the start screen with the sound and vibration switches unfolded",
        {Press("SettingsButton")}},
       {"pause", "play, paused", {Press("PlayButton"), ScreenClear, Press("PauseButton")}},
+      {"coins", "the coin flight after a win", {Press("PlayButton"), WinOnceStarted, PressPlainCoinButton}},
+      {"gift", "the gift panel after a win", {Press("PlayButton"), WinOnceStarted, FadeDownTo(2)}},
+      {"newgun",
+       "the new-gun offer after a win (on a level that offers one)",
+       {OfferDue, Press("PlayButton"), WinOnceStarted, FadeDownTo(1)}},
+      {"reward", "the random reward picker", {[] {
+         game::UiManager::instance->DelayRndItemPanel();
+         return true;
+       }}},
   };
   return panels;
 }

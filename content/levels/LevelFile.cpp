@@ -22,6 +22,7 @@ namespace {
 constexpr long long kMaxWholeNumber = 100000;
 constexpr float kMaxPursuitDelay = 60;
 constexpr size_t kMaxQuote = 40;
+constexpr int kGunCount = 14;
 
 struct EnemyKindName {
   const char* name;
@@ -54,6 +55,16 @@ class Reader {
     for (auto it = value_.begin(); it != value_.end(); ++it)
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
         Reader(file_, it.value(), Join(engine::Abbreviate(it.key(), kMaxQuote))).Fail("unknown field");
+  }
+
+  // The offer panel is wired on boss levels only, so only they may carry an offer.
+  int NewGun(int levelNumber) const {
+    const int gun = Int(0);
+    if (gun >= kGunCount)
+      Fail("must be a gun id, 0 to " + std::to_string(kGunCount - 1) + ", got " + std::to_string(gun));
+    if (levelNumber % 4 != 0)
+      Fail("only a boss level (a multiple of 4) offers a new gun, not level " + std::to_string(levelNumber));
+    return gun;
   }
 
   int Int(int min) const {
@@ -223,7 +234,8 @@ LevelData LevelFile::ParseFields(std::string_view text, const std::string& fileN
                          ": (file): not valid JSON: " + engine::Abbreviate(e.what(), kMaxLibraryMessage));
   }
   Reader top(fileName, document, "");
-  top.ObjectWith({"format", "level", "camera", "environment", "route", "props", "enemies", "cutscene"});
+  top.ObjectWith(
+      {"format", "level", "camera", "environment", "route", "props", "enemies", "cutscene", "newGun"});
   const int format = top.Field("format").Int(1);
   if (format != kFormatVersion)
     top.Field("format").Fail("this game reads format " + std::to_string(kFormatVersion) + ", the file has " +
@@ -257,6 +269,7 @@ LevelData LevelFile::ParseFields(std::string_view text, const std::string& fileN
     level.cutscene =
         LevelCutscene{cutscene.Field("position").Vec3(), cutscene.Field("heading").Number(-360, 360)};
   }
+  if (top.Has("newGun")) level.newGun = top.Field("newGun").NewGun(level.level);
   return level;
 }
 

@@ -71,6 +71,7 @@ struct LevelData {
   std::vector<LevelEnemy> enemies;  // in file order
   // Set only where the file places the cutscene itself; by default it stands past the route's end.
   std::optional<LevelCutscene> cutscene;
+  std::optional<int> newGun;  // the gun offered after the win
 };
 
 // A level file that cannot be used; the message names the file, the field and the reason.
@@ -88,7 +89,8 @@ class LevelFileError : public std::runtime_error {
 //     "route": [[x, y, z], ...],
 //     "props": [prop...],
 //     "enemies": [enemy...],
-//     "cutscene": { "position": [x, y, z], "heading": degrees } }
+//     "cutscene": { "position": [x, y, z], "heading": degrees },
+//     "newGun": gun id }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
 //   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
@@ -105,7 +107,8 @@ class LevelFileError : public std::runtime_error {
 // refused, so that a typo does not pass. "cutscene" is
 // optional: on a level with a cutscene (numbers 4k + 1 and 4k) it moves the princess, whom the figures and
 // camera shots surround, from her place a little past the route's end; "heading" is the way the player
-// looks to see her (degrees about Y, −360 to 360, 0 along +Z).
+// looks to see her (degrees about Y, −360 to 360, 0 along +Z). "newGun" (optional, a gun id 0 to 13, boss
+// levels only) offers that gun after the win to a player who does not own it.
 //
 // Only a regular file of at most kMaxFileBytes is read; a level must also keep the bounds of LevelLimits.
 class LevelFile {

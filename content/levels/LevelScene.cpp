@@ -10,6 +10,7 @@
 #include "content/prefabs/LevelProps.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "content/prefabs/PooledEffects.h"
+#include "content/prefabs/RewardStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -125,6 +126,7 @@ void LevelScene::Build(const LevelData& level, const std::filesystem::path& data
   BuildPlayersAndEnemies(level, *wayPoints);
   PooledEffects::Build();
   LevelProps::BuildAll(level);
+  if (level.newGun) RewardStage::BuildNewGunOffer(*level.newGun);
 }
 
 std::vector<engine::SceneDefinition> LevelScene::BuildList(const std::vector<LevelData>& levels,

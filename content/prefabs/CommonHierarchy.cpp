@@ -6,6 +6,8 @@
 #include "content/art/Sprites.h"
 #include "content/prefabs/CutsceneFigures.h"
 #include "content/prefabs/PrincessPictures.h"
+#include "content/prefabs/RewardPanels.h"
+#include "content/prefabs/RewardStage.h"
 #include "content/prefabs/ShopScreen.h"
 #include "content/prefabs/ShopStage.h"
 #include "content/prefabs/UiKit.h"
@@ -31,6 +33,7 @@
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/flow/UiManager.h"
+#include "game/progression/ShopManager.h"
 #include "game/services/AttributionInstance.h"
 #include "game/services/KX_AppConfigInit.h"
 
@@ -168,8 +171,8 @@ void BuildShopStage() {
   Transform& t = stage->GetTransform();
   ShopStage::BuildPreviews(*Named("ShopPreview", &t));
   Named("Spare", &t);  // no screen uses child 1; it keeps the later children at their indices
-  Named("GiftItems", &t);
-  Named("Celebration", &t);
+  RewardStage::BuildGiftItems(t);
+  RewardStage::BuildCelebration(t);
   GameObject* upgrade = Named("UpgradeStage", &t);
   GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
   effect->AddComponent<engine::ParticleSystem>();
@@ -197,10 +200,11 @@ class CanvasBuilder {
     LosePanel();
     ui_.UiPanel[UiManager::kShopPanel] = Hidden(UiKit::Screen("ShopPanel", root_, false));
     ui_.UiPanel[UiManager::kOtherPanel] = Hidden(UiKit::Screen("UpgradePanel", root_, false));
-    ui_.UiPanel[UiManager::kGiftPanel] = Hidden(UiKit::Screen("GiftPanel", root_, false));
+    ui_.UiPanel[UiManager::kGiftPanel] = RewardPanels::BuildGiftPanel(root_);
     NewGunPanel();
     PausePanel();
     FirstPanel();
+    ui_.RandomItemPanel = RewardPanels::BuildRandomItemPanel(root_, ui_);
     Coins();
     GameObject* blocker = UiKit::Screen("InputBlocker", root_, false);
     blocker->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
@@ -209,6 +213,7 @@ class CanvasBuilder {
     const ShopScreen::Covered covered{Get(ui_.UiPanel[UiManager::kFirstPanel]),
                                       Get(ui_.UiPanel[UiManager::kStartOverlay])};
     ShopScreen::BuildShop(*Get(ui_.UiPanel[UiManager::kShopPanel]), kRopeColorTable, covered);
+    ui_.ShopCoinText = Get(ui_.UiPanel[UiManager::kShopPanel])->GetComponent<ShopManager>()->CoinText;
     ShopScreen::BuildUpgrade(*Get(ui_.UiPanel[UiManager::kOtherPanel]), Get(ui_.UpgradeHint), covered);
   }
 
@@ -362,8 +367,11 @@ class CanvasBuilder {
     GameObject* panel = Hidden(UiKit::Screen("WinPanel", root_, true));
     StartSmall(*panel);
     Transform& content = UiKit::Fill("Content", panel->GetTransform())->GetTransform();
-    UiKit::OwnSound(*UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange,
-                                   Palette::OrangeDark, kCenter, {0, -300}, {680, 200}, sprites_.Coin()));
+    engine::ui::Button* extra =
+        UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
+                      {0, -300}, {680, 200}, sprites_.Coin());
+    UiKit::OwnSound(*extra);
+    OnClick(*extra, [](UiManager& ui) { ui.OnExtraCoinClick(); });
     engine::ui::Image* card =
         UiKit::Card("Card", content, kCenter, {0, 190}, {860, 600}, Palette::Card, Palette::CardEdge, 60);
     Transform& c = card->GetTransform();
@@ -378,6 +386,7 @@ class CanvasBuilder {
                                                Palette::GreenDark, kCenter, {0, -520}, {440, 140});
     UiKit::OwnSound(*normal);
     normal->GetTransform().SetLocalScale(Vec3::Zero());
+    OnClick(*normal, [](UiManager& ui) { ui.OnNormalCoinClick(); });
     ui_._normalCoinBtn = normal;
     ui_.UiPanel[UiManager::kWinPanel] = panel;
   }
@@ -398,15 +407,17 @@ class CanvasBuilder {
     ui_.UiPanel[UiManager::kLosePanel] = panel;
   }
 
+  // Clear in the middle: the offered gun turns there in 3D, drawn by the offer's camera behind the canvas.
   void NewGunPanel() {
-    GameObject* panel = Hidden(UiKit::Screen("NewGunPanel", root_, true));
+    GameObject* panel = Hidden(UiKit::Screen("NewGunPanel", root_, false));
+    panel->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
     Transform& t = panel->GetTransform();
-    UiKit::Label("Title", t, "NEW GUN!", 110, Palette::Orange, kTop, {0, -380}, {800, 140});
-    UiKit::Picture("GunFrame", t, sprites_.Frame(), kCenter, {0, 120}, {620, 620});
+    UiKit::Label("Title", t, "NEW GUN!", 120, Palette::Orange, kTop, {0, -330}, {860, 150});
+    UiKit::Label("Caption", t, "Yours from the next level", 56, Color::White(), kTop, {0, -460}, {860, 80});
     UiKit::OwnSound(*UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom,
-                                   {0, 520}, {600, 200}));
+                                   {0, 400}, {600, 200}, sprites_.Star()));
     engine::ui::Button* skip = UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
-                                             kBottom, {0, 320}, {380, 120});
+                                             kBottom, {0, 190}, {400, 124});
     skip->GetTransform().SetLocalScale(Vec3::Zero());
     skip->GetGameObject().SetActive(false);
   }

@@ -181,17 +181,28 @@ void BuildHero(GameObject& root, const GunStyle& g) {
                     Color::FromHex(0x4a2f22), Color::FromHex(0x1d2030), Color::FromHex(g.accent)});
 }
 
+const GunStyle& StyleOf(int gunId, const char* what) {
+  if (gunId < 0 || gunId >= PlayerRigs::kCount)
+    throw std::out_of_range(std::string(what) + " " + std::to_string(gunId) + ": gun ids run from 0 to " +
+                            std::to_string(PlayerRigs::kCount - 1));
+  return kGunStyles[static_cast<size_t>(gunId)];
+}
+
 }  // namespace
 
 Vec3 PlayerRigs::BuildGunModel(int gunId, GameObject& object) {
-  return game::BuildGunModel(kGunStyles.at(static_cast<size_t>(gunId)), object);
+  return game::BuildGunModel(StyleOf(gunId, "gun model"), object);
+}
+
+GameObject* PlayerRigs::BuildGun(int gunId, engine::Transform* parent) {
+  StyleOf(gunId, "gun model");  // refuse a bad id before anything is made
+  GameObject* gun = GameObject::Create("Gun " + std::to_string(gunId), parent);
+  BuildGunModel(gunId, *gun);
+  return gun;
 }
 
 GameObject* PlayerRigs::BuildPlayer(int gunId, const Links& links, engine::Transform* parent) {
-  if (gunId < 0 || gunId >= kCount)
-    throw std::out_of_range("player rig " + std::to_string(gunId) + ": gun ids run from 0 to " +
-                            std::to_string(kCount - 1));
-  const GunStyle& style = kGunStyles[static_cast<size_t>(gunId)];
+  const GunStyle& style = StyleOf(gunId, "player rig");
   GameObject* player = GameObject::Create("Player " + std::to_string(gunId), parent);
   player->SetTag(kPlayerTag);
   player->SetLayer(GameLayers::kPlayer);

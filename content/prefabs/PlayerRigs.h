@@ -27,8 +27,11 @@ class PlayerRigs {
   };
 
   // Gun `gunId`'s model on `object`: its rear grip at the object's origin and the barrel along +Z. Returns
-  // the muzzle's local position.
+  // the muzzle's local position. std::out_of_range for an id outside 0..13.
   static engine::Vec3 BuildGunModel(int gunId, engine::GameObject& object);
+  // The model of gun `gunId` alone (0..13; std::out_of_range otherwise), its grip at the object's origin
+  // and its barrel along +Z: for showing a gun off the player.
+  static engine::GameObject* BuildGun(int gunId, engine::Transform* parent);
   // One inactive player object for gun `gunId` (0..13; std::out_of_range otherwise).
   static engine::GameObject* BuildPlayer(int gunId, const Links& links, engine::Transform* parent);
   // The inventory object "Players" with the fourteen players under it in gun order, and the gameplay

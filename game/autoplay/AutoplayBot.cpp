@@ -16,10 +16,13 @@
 #include "game/autoplay/RopeAim.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RunTimeUsed.h"
 #include "game/flow/UiManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/player/RopeGunMover.h"
+#include "game/progression/GiftPanelManager.h"
+#include "game/progression/RandomGunManager.h"
 
 namespace game {
 
@@ -41,6 +44,10 @@ constexpr Pause kPlayPause{0.4f, 1.0f};
 constexpr Pause kPowerPause{0.25f, 0.6f};
 constexpr Pause kNewTargetPause{0.25f, 0.5f};
 constexpr Pause kFollowUpPause{0.08f, 0.25f};
+constexpr Pause kRewardPause{0.4f, 1.2f};
+// How long the random reward may take to come after the start screen is up, up to level 10 and after.
+constexpr double kPickerWaitEarly = 1.6;
+constexpr double kPickerWaitLate = 3.1;
 // Frames a finger stays on the screen: from, to (exclusive).
 constexpr int kHoldFramesMin = 1;
 constexpr int kHoldFramesMax = 3;
@@ -101,6 +108,15 @@ bool Standing(const Enemy& enemy) {
   return rigidbody && rigidbody->Velocity().y > -kFallSpeed;
 }
 
+GameObject* ChildOf(GameObject* parent, int index) {
+  engine::Transform* child = parent ? parent->GetTransform().GetChild(index) : nullptr;
+  return child ? &child->GetGameObject() : nullptr;
+}
+
+const GameObject* ButtonObject(const engine::Handle<engine::ui::Button>& button) {
+  return button && button->Interactable() ? &button->GetGameObject() : nullptr;
+}
+
 bool IsOrIsUnder(const GameObject& object, const GameObject& ancestor) {
   for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
     if (&t->GetGameObject() == &ancestor) return true;
@@ -139,7 +155,7 @@ AutoplayLevelResult AutoplayBot::Snapshot(AutoplayLevelResult::Outcome outcome, 
 }
 
 std::optional<AutoplayLevelResult> AutoplayBot::InProgress() const {
-  if (Done() || !ui_) return std::nullopt;
+  if (Done() || rewards_ || !ui_) return std::nullopt;
   return Snapshot(AutoplayLevelResult::Outcome::Unfinished, engine::Engine::Current().GetClock().gameTime);
 }
 
@@ -148,16 +164,34 @@ void AutoplayBot::EndFrame() {
   UiManager* ui = UiManager::instance;
   if (!ui) return;
   const engine::Clock& clock = engine::Engine::Current().GetClock();
-  // A new level scene (the saved-level redirect of the first frame included) is a fresh start.
-  if (ui_.Get() != ui) StartLevel(*ui, clock.gameTime);
+  // A new level scene (the saved-level redirect of the first frame included) is a fresh start; after a
+  // win it is the next level, which ends the run once enough levels were played.
+  if (ui_.Get() != ui) {
+    if (rewards_ && static_cast<int>(results_.size()) >= settings_.levels) {
+      done_ = true;
+      return;
+    }
+    StartLevel(*ui, clock.gameTime);
+  }
+  const double now = clock.realTime;
+  if (rewards_) {
+    TakeRewards(*ui, now);
+    if (clock.gameTime - rewardsStart_ >= settings_.rewardTimeout) done_ = stalled_ = true;
+    return;
+  }
   if (shotPending_) CountShot();
   if (CheckEnd(*ui, clock.gameTime)) return;
   if (finger_) {
     ReleaseTouch();
     return;
   }
-  const double now = clock.realTime;
 
+  if (std::optional<Vec2> pick = PickPoint(*ui)) {
+    if (Ready(Action::Pick, nullptr, now)) Tap(*pick);
+    return;
+  }
+  if (ui->InitComplete && !startScreenAt_) startScreenAt_ = now;
+  if (ui->InitComplete && now - *startScreenAt_ < PickerWait(*ui)) return;
   if (std::optional<Vec2> play = ui->InitComplete ? PressablePoint(ui->playBtn.Get()) : std::nullopt) {
     if (Ready(Action::Play, nullptr, now)) Tap(*play);
     return;
@@ -168,8 +202,9 @@ void AutoplayBot::EndFrame() {
   }
 
   const GameManager& game = *GameManager::instance;
+  const PlayerMovement* walker = ui->playerMovement.Get();
   if (game.powerLeft >= GameManager::kPowerMax && !game.Power && !game.SpecialPower &&
-      kSuperPowerButton < ui->_gamePlayBtns.size()) {
+      kSuperPowerButton < ui->_gamePlayBtns.size() && PowerWanted(walker)) {
     const engine::ui::Button* button = ui->_gamePlayBtns[kSuperPowerButton].Get();
     if (std::optional<Vec2> power =
             button && button->Interactable() ? PressablePoint(&button->GetGameObject()) : std::nullopt) {
@@ -178,7 +213,6 @@ void AutoplayBot::EndFrame() {
     }
   }
 
-  const PlayerMovement* walker = ui->playerMovement.Get();
   const RopeGun* gun = ui->_ropeGun.Get();
   std::optional<Shot> shot;
   if (walker && gun && !gun->inFire && AtFloorWithLivingEnemies(*walker)) shot = NextShot(*walker, *gun);
@@ -194,6 +228,8 @@ void AutoplayBot::EndFrame() {
 
 void AutoplayBot::StartLevel(UiManager& ui, double now) {
   ui_ = &ui;
+  rewards_ = false;
+  startScreenAt_.reset();
   levelStart_ = now;
   shots_ = 0;
   planned_ = Action::None;
@@ -215,7 +251,65 @@ bool AutoplayBot::CheckEnd(const UiManager& ui, double now) {
     holdFrames_ = 0;
     ReleaseTouch();
   }
+  planned_ = Action::None;
+  if (!won) {
+    done_ = true;
+    return true;
+  }
+  rewards_ = true;
+  rewardsStart_ = now;
+  engine::Random& random = engine::Random::Global();
+  extraCoins_ = random.Range(0, 2) == 1;
+  claimGun_ = random.Range(0, 2) == 1;
+  claimGift_ = random.Range(0, 2) == 1;
   return true;
+}
+
+double AutoplayBot::PickerWait(const UiManager& ui) {
+  // The level start may offer the random reward a while after the start screen is up (never on the
+  // first level of a run): a player who has seen it come waits that long before pressing play.
+  if (!RunTimeUsed::Instance || !RunTimeUsed::Instance->RndItemChance) return 0;
+  return ui.Level <= 10 ? kPickerWaitEarly : kPickerWaitLate;
+}
+
+std::optional<Vec2> AutoplayBot::PickPoint(const UiManager& ui) {
+  const GameObject* panel = ui.RandomItemPanel.Get();
+  const auto* picker =
+      panel && panel->ActiveInHierarchy() ? panel->GetComponent<RandomGunManager>() : nullptr;
+  return picker ? PressablePoint(ButtonObject(picker->rndBtn)) : std::nullopt;
+}
+
+std::optional<std::pair<AutoplayBot::Action, Vec2>> AutoplayBot::RewardPress(const UiManager& ui) const {
+  auto press = [](Action action, const GameObject* button) -> std::optional<std::pair<Action, Vec2>> {
+    if (std::optional<Vec2> point = PressablePoint(button)) return std::pair{action, *point};
+    return std::nullopt;
+  };
+  const auto& panels = ui.UiPanel;
+  if (panels.size() > UiManager::kGiftPanel && Shown(panels[UiManager::kGiftPanel])) {
+    const GiftPanelManager* gift = GiftPanelManager::Instance;
+    if (!gift || gift->claimClicked) return std::nullopt;
+    return press(Action::Gift, ButtonObject(claimGift_ ? gift->ClaimBtn : gift->NoThanks));
+  }
+  if (Shown(ui.NewGunUiPanel) && ui._takeNewGunBtns.size() > 1)
+    return press(Action::Offer, ButtonObject(ui._takeNewGunBtns[claimGun_ ? 0 : 1]));
+  if (ui.CoinCollecting || ui.BlockPanelStatus() || ui.Take5xCoin) return std::nullopt;
+  if (!Shown(panels.at(UiManager::kWinPanel))) return std::nullopt;
+  // The extra coins are the first button of the win panel's content; the plain one shows after a while.
+  const GameObject* extra = ChildOf(ChildOf(panels[UiManager::kWinPanel].Get(), 0), 0);
+  return press(Action::Coins, extraCoins_ ? extra : ButtonObject(ui._normalCoinBtn));
+}
+
+void AutoplayBot::TakeRewards(const UiManager& ui, double realNow) {
+  if (finger_) {
+    ReleaseTouch();
+    return;
+  }
+  std::optional<std::pair<Action, Vec2>> next = RewardPress(ui);
+  if (!next) {
+    planned_ = Action::None;
+    return;
+  }
+  if (Ready(next->first, nullptr, realNow)) Tap(next->second);
 }
 
 void AutoplayBot::CountShot() {
@@ -236,6 +330,7 @@ bool AutoplayBot::Ready(Action action, const engine::Handle<Enemy>& target, doub
     plannedTarget_ = target;
     Pause pause = action == Action::Play         ? kPlayPause
                   : action == Action::SuperPower ? kPowerPause
+                  : action != Action::Shoot      ? kRewardPause
                   : target == ropeTarget_        ? kFollowUpPause
                                                  : kNewTargetPause;
     actAt_ = realNow + Draw(pause);
@@ -271,6 +366,14 @@ bool AutoplayBot::Playing(const UiManager& ui) {
   const GameManager* game = GameManager::instance;
   const RopeGun* gun = ui._ropeGun.Get();
   return game && gun && gun->IsActiveAndEnabled() && !ui.FinishGame && !game->loseGame && !game->pause;
+}
+
+bool AutoplayBot::PowerWanted(const PlayerMovement* walker) {
+  if (!walker) return true;
+  const Enemy* boss = nullptr;
+  for (const engine::Handle<Enemy>& h : walker->_enemys)
+    if (const Enemy* enemy = h.Get(); enemy && !enemy->dead && enemy->isBoss) boss = enemy;
+  return !boss || (AtFloorWithLivingEnemies(*walker) && boss->_PositionIndex == walker->i - 1);
 }
 
 bool AutoplayBot::AtFloorWithLivingEnemies(const PlayerMovement& walker) {

@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
+#include "game/flow/TakeNewGun.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/progression/PlayerManager.h"
@@ -40,7 +41,6 @@ constexpr int kPowerClip = 18;
 constexpr int kSpecialPowerClip = 31;
 constexpr int kLevelEndHaptic = 2;
 constexpr size_t kSuperPowerButton = 1;
-constexpr int kCoinRewardClip = 21;
 constexpr int kSwitchOnHaptic = 1;
 constexpr float kSwitchFoldTime = 0.1f;
 
@@ -131,6 +131,7 @@ void UiManager::Init() {
     if (LevelHolderUI) LevelHolderUI->SetSprite(LevelHolderPranceSprite);
     NewGunUiPanel = ChildOf(&GetGameObject(), kNewGunPanelChild);
     if (GameObject* offer = ChildOf(Get(NewGunUiPanel), 2)) Pulse(*offer, 1.1f, 0.3f, Ease::OutQuad);
+    WireNewGunOffer();
   }
 
   if (GameManager::instance) {
@@ -231,21 +232,6 @@ void UiManager::CheckCoinShop() {
   } else {
     Tweens::Scale(t, 1.05f, 2)->SetLoops(Tween::kEndless, LoopType::Yoyo)->SetId(kShopPulseId);
   }
-}
-
-void UiManager::SetCoin() {
-  if (CoinUITxt) CoinUITxt->SetText(std::to_string(coin));
-  if (SaveOrLoadManager::instance) SaveOrLoadManager::instance->SetCoins(coin);
-}
-
-void UiManager::CoinCollecct(bool status) {
-  // The coins are granted at once here; the flight of coin images to the counter takes this over.
-  (void)status;
-  if (AudioManager::instance) AudioManager::instance->Play(kCoinRewardClip);
-  coin += kFreeCoins;
-  SetCoin();
-  if (ShopManager* shop = ShopManager::Instance; shop && shop->CoinText)
-    shop->CoinText->SetText(std::to_string(coin));
 }
 
 void UiManager::OnPlayBtn() {
@@ -380,10 +366,13 @@ void UiManager::OnRestartBtnClick() {
 
 void UiManager::FadeBackToMenu(int c) {
   SetPanelActive(kInputBlocker, false);
+  // The win panel gives way under the fade: the offer and the gift show their 3D views behind the canvas.
+  SetPanelActive(kWinPanel, false);
   if (c != 1) {
     SetPanelActive(kGiftPanel, true);
     return;
   }
+  if (TakeNewGun::Instance) TakeNewGun::Instance->ChangeCam();
   SetActive(NewGunUiPanel, true);
   StartRoutine(DelayNoThanks());
 }

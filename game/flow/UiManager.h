@@ -47,7 +47,8 @@ class UiManager : public engine::Component {
   };
   // The canvas root's child that holds the new-gun offer on levels with one.
   static constexpr int kNewGunPanelChild = 7;
-  static constexpr int kFreeCoins = 150;
+  // What a free-coin button grants.
+  static constexpr int kFreeCoinAmount = 150;
 
   std::vector<engine::ui::SpritePtr> PowerSprite;
   engine::ui::SpritePtr LevelHolderPranceSprite;
@@ -91,6 +92,11 @@ class UiManager : public engine::Component {
   engine::Handle<engine::Camera> ShopCamera, MainCamera, PrtCamera;
   bool InitComplete = false;
   bool hasDemo = false;
+  // The shop screen's coin text, handed over by the shop screen: it counts and flashes with the counter.
+  engine::Handle<engine::ui::Text> ShopCoinText;
+
+  // What a coin flight is for (AnimateCoin's status), which decides what follows it.
+  enum CoinFlight { kWinCoins = 0, kExtraWinCoins = 1, kFreeCoins = 2, kGiftCoins = 3 };
 
   void Awake() override;
   void Start() override;
@@ -122,6 +128,17 @@ class UiManager : public engine::Component {
   void OnSoundClick();
   void OnVibrateClick();
   void OnPauseClick();
+  // The coin rewards (the win panel's two buttons, free coins, the gift's coins) and the new-gun offer.
+  void OnNormalCoinClick();
+  void OnExtraCoinClick();
+  void OnSkipAddComplete();
+  // Starts the gift's coin flight and returns the coins it grants.
+  int32_t EndLevelReward();
+  void OnClaimGunClick();
+  void OnClaimGunFinishAd(int gunId);
+  void OnSkipGunClick();
+  // Refreshes the coin counters while coins are counted.
+  void Update() override;
 
   // The power meter's buttons and pictures.
   void OnSuperPowerClick();
@@ -152,6 +169,11 @@ class UiManager : public engine::Component {
   engine::Routine CheckCartChanceDelay();
   engine::Routine DelayNoThanks();
   engine::Routine delayNormalCoinButton();
+  engine::Routine AnimateCoin(int c, int status, bool shop);
+  engine::Routine delayFinish(int status);
+  void StartCoinFlight(int c, int status, bool shop);
+  void CoinReach();
+  void WireNewGunOffer();
   void ApplyStoredSwitches();
   engine::ui::Button* SuperPowerButton() const;
   void SetPanelActive(int index, bool active);

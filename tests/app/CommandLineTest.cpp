@@ -103,3 +103,19 @@ TEST(CommandLine, ExecutableExitsTwoOnBadFlagsAndRunsHeadlessFrames) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "nested"));  // made on first use
   std::filesystem::remove_all(dir);
 }
+
+TEST(CommandLine, LevelsIsForTheBotAndCountsFromOne) {
+  auto r = ParseCommandLine({"--autoplay", "--levels", "8"});
+  ASSERT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(*r.options.levels, 8);
+  EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.levels);
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{"--autoplay", "--levels", "0"}, "--levels needs a number of levels of 1 or more, not '0'"},
+      {{"--autoplay", "--levels", "many"}, "not 'many'"},
+      {{"--levels", "2"}, "--levels is for the bot: give --autoplay too"},
+  };
+  for (const auto& [args, message] : bad) {
+    auto result = ParseCommandLine(args);
+    EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+  }
+}

@@ -7,6 +7,7 @@
 #include "engine/save/DefaultSaveStore.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/player/ObjectPooler.h"
@@ -30,6 +31,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
   struct Placed {
     Vec3 position;
     int floor;
+    bool boss = false;
   };
 
   // Walls, when given, go into the level file's environment.
@@ -42,15 +44,19 @@ class AutoplayBotTest : public testsupport::LevelFixture {
       "route": [ [0, 0, 0], [0, 0, 10], [0, 0, 22], [0, 0, 26] ]
     })";
     const game::LevelData level = game::LevelFile::Parse(text, "autoplay.json");
-    engine.SetBuildList({{"LEVEL 2", [this, level, enemies](Scene&) {
-                            game::LevelScene::Build(level, data.Path());
-                            Transform& parent =
-                                GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
-                            for (const Placed& p : enemies)
-                              game::EnemyPrefab::Build({.positionIndex = p.floor}, &parent)
-                                  ->GetTransform()
-                                  .SetPosition(p.position);
-                          }}});
+    engine.SetBuildList(
+        {{"LEVEL 1", [this, level, enemies](Scene&) {
+            game::LevelScene::Build(level, data.Path());
+            Transform& parent = GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
+            for (const Placed& p : enemies)
+              game::EnemyPrefab::Build(p.boss ? game::EnemyOptions{.kind = game::EnemyKind::Boss,
+                                                                   .enemyId = game::EnemyData::kBoss,
+                                                                   .positionIndex = p.floor}
+                                              : game::EnemyOptions{.positionIndex = p.floor},
+                                       &parent)
+                  ->GetTransform()
+                  .SetPosition(p.position);
+          }}});
     Open(1);
   }
 
@@ -58,13 +64,15 @@ class AutoplayBotTest : public testsupport::LevelFixture {
     return engine.AddModule<AutoplayBot>(input, settings);
   }
 
-  // Runs frames until the bot is done (at most `seconds`), watching what the gun sends off: every rope
-  // that leaves, and whether one left while no enemy was alive any more.
+  // Runs frames until the bot has played the level (at most `seconds`), watching what the gun sends off:
+  // every rope that leaves, and whether one left while no enemy was alive any more.
   void PlayUntilDone(const AutoplayBot& bot, double seconds) {
     const double end = engine.GetClock().realTime + seconds;
-    while (!bot.Done() && engine.GetClock().realTime < end) {
+    while (bot.Results().empty() && engine.GetClock().realTime < end) {
       Frames(1);
-      armedSeen = armedSeen || (GameManager::instance && GameManager::instance->Power);
+      const bool armed = GameManager::instance && GameManager::instance->Power;
+      if (armed && !armedSeen) armedAtFloor = Walker().i - 1;
+      armedSeen = armedSeen || armed;
       const auto& pool = game::ObjectPooler::instance->_objectsPools.at(game::ObjectPooler::kProjectile);
       ropeWasOut.resize(pool.size(), false);
       ropeWasFlying.resize(pool.size(), false);
@@ -85,7 +93,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
         ropeWasFlying[k] = flying;
       }
     }
-    ASSERT_TRUE(bot.Done()) << "the bot did not finish the level in " << seconds << " s";
+    ASSERT_FALSE(bot.Results().empty()) << "the bot did not finish the level in " << seconds << " s";
   }
 
   static int LivingEnemies() {
@@ -99,6 +107,7 @@ class AutoplayBotTest : public testsupport::LevelFixture {
   int ropesFired = 0;
   bool firedWithNobodyAlive = false;
   bool armedSeen = false;
+  int armedAtFloor = -1;
   bool firedOffATouch = true;
   std::vector<bool> ropeWasOut, ropeWasFlying;
 };
@@ -162,4 +171,44 @@ TEST_F(AutoplayBotTest, ArmsTheSuperPowerWhenTheMeterIsFull) {
   EXPECT_LT(GameManager::instance->powerLeft, GameManager::kPowerMax) << "armed shots drained the meter";
   EXPECT_EQ(bot.Results().at(0).outcome, Outcome::Win);
   EXPECT_EQ(bot.Results()[0].shots, ropesFired) << "the press on the button fired no rope";
+}
+
+TEST_F(AutoplayBotTest, AfterAWinTakesTheCoinsAndPlaysOnIntoTheNextLevel) {
+  OpenLevel({{{0.5f, 0, 9}, 0}});
+  AutoplayBot& bot = AddBot();
+  PlayUntilDone(bot, 60);
+  ASSERT_EQ(bot.Results().at(0).outcome, Outcome::Win);
+  EXPECT_FALSE(bot.Done());
+  const game::UiManager* won = &Ui();
+  for (int i = 0; i < 60 * 30 && !bot.Done(); ++i) Frames(1);
+  ASSERT_TRUE(bot.Done()) << "the bot did not move on to the next level";
+  EXPECT_NE(&Ui(), won);  // the only level of the build wraps onto itself
+  const std::string coins = game::SaveOrLoadManager::Key(game::SaveOrLoadManager::CoinsTag);
+  EXPECT_GE(DefaultSaveStore().LoadInt(coins), 75);
+  EXPECT_EQ(bot.Results().size(), 1u);
+  EXPECT_TRUE(bot.AllWon());
+}
+
+TEST_F(AutoplayBotTest, RewardsThatLeadNowhereEndTheRunAsStalled) {
+  OpenLevel({{{0.5f, 0, 9}, 0}});
+  game::AutoplaySettings settings;
+  settings.rewardTimeout = 4;
+  AutoplayBot& bot = AddBot(settings);
+  PlayUntilDone(bot, 60);
+  ASSERT_EQ(bot.Results().at(0).outcome, Outcome::Win);
+  // The win panel loses its buttons: nothing leads on.
+  Ui().UiPanel[game::UiManager::kWinPanel]->GetTransform().GetChild(0)->GetGameObject().SetActive(false);
+  Seconds(5);
+  EXPECT_TRUE(bot.Done());
+  EXPECT_TRUE(bot.RewardsStalled());
+}
+
+TEST_F(AutoplayBotTest, OnABossLevelKeepsThePowerForTheBossFloor) {
+  DefaultSaveStore().SaveInt(game::SaveOrLoadManager::Key(game::SaveOrLoadManager::PowerLeftTag),
+                             GameManager::kPowerMax);
+  OpenLevel({{{-2, 0, 9}, 0}, {{2.5f, 0, 11}, 0}, {{0.5f, 0, 20}, 1, true}});
+  AutoplayBot& bot = AddBot();
+  PlayUntilDone(bot, 60);
+  EXPECT_TRUE(armedSeen);
+  EXPECT_EQ(armedAtFloor, 1) << "armed before the boss's floor";
 }

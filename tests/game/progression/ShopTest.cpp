@@ -106,7 +106,7 @@ TEST_F(ShopTest, TheRandomPickOnlyEverUnlocksALockedItem) {
     SCOPED_TRACE(purchase);
     const std::set<int> lockedBefore = Locked(guns);
     const std::set<int> ownedBefore = Owned(Inventory().PlayerGuns);
-    Ui().coin = game::UiManager::kFreeCoins * 2;
+    Ui().coin = game::UiManager::kFreeCoinAmount * 2;
     Press(At(kGunsUnlock));
     WaitForThePick();
     std::set<int> gained;
@@ -115,7 +115,7 @@ TEST_F(ShopTest, TheRandomPickOnlyEverUnlocksALockedItem) {
     ASSERT_EQ(gained.size(), 1u);
     EXPECT_TRUE(lockedBefore.count(*gained.begin())) << "the winner was locked";
     EXPECT_EQ(Locked(guns).size(), lockedBefore.size() - 1);
-    EXPECT_EQ(Ui().coin, game::UiManager::kFreeCoins * 2 - guns.CoinNeed);
+    EXPECT_EQ(Ui().coin, game::UiManager::kFreeCoinAmount * 2 - guns.CoinNeed);
   }
 }
 

@@ -1,0 +1,33 @@
+#include "game/flow/TakeNewGun.h"
+
+#include "engine/core/Scene.h"
+
+namespace game {
+
+TakeNewGun* TakeNewGun::Instance = nullptr;
+
+void TakeNewGun::Awake() {
+  Instance = this;
+  GetGameObject().GetScene().ClearOnUnload(Instance);
+}
+
+void TakeNewGun::ChangeCam() {
+  if (engine::GameObject* screen = gameplay.Get()) screen->SetActive(false);
+  engine::Transform& t = GetTransform();
+  for (int k : {0, 1})
+    if (engine::Transform* child = t.GetChild(k)) child->GetGameObject().SetActive(true);
+  if (engine::ui::Canvas* canvas = _canvas.Get()) {
+    canvas->SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(_newItemCamera.Get());
+  }
+}
+
+void TakeNewGun::DisThis() {
+  if (engine::ui::Canvas* canvas = _canvas.Get()) {
+    canvas->SetRenderMode(engine::ui::RenderMode::ScreenSpaceOverlay);
+    canvas->SetWorldCamera(_normalCam.Get());
+  }
+  GetGameObject().SetActive(false);
+}
+
+}  // namespace game
