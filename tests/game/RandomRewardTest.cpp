@@ -168,9 +168,10 @@ TEST_F(RandomRewardTest, APickHighlightsTheSlotsStopsOnOneAndGrantsItForThisLeve
     EXPECT_TRUE(Ui().BlockPanelStatus());
     EXPECT_FALSE(picker.rndBtn->Interactable());
     Seconds(1.3);
-    // 3, 6 or 9 steps plus the winning slot's index, one light buzz each; then the win's heavy one.
+    // After the press's own buzz, 3, 6 or 9 steps plus the winning slot's index, one light buzz each;
+    // then the win's heavy one.
     const int winner = picker.Winner();
-    const int steps = Haptics(HapticType::Light);
+    const int steps = Haptics(HapticType::Light) - 1;
     EXPECT_EQ(Haptics(HapticType::Heavy), 1);
     EXPECT_TRUE(steps >= 3 && steps <= 11 && (steps - winner) % 3 == 0) << steps << " steps, slot " << winner;
     for (int k = 0; k < 3; ++k)

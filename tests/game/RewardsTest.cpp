@@ -123,7 +123,8 @@ TEST_F(Rewards, ThePlainRewardCountsUpHalfTheCoinsAndThenMovesOnOrOpensTheGift) 
     Seconds(1.6);
     EXPECT_EQ(Ui().coin, 75);
     EXPECT_EQ(StoredInt(SaveOrLoadManager::CoinsTag), 75);
-    EXPECT_EQ(Haptics(HapticType::Light), Ui().coinLen / 2);  // one per coin reaching the counter
+    // the press's own buzz, then one per coin reaching the counter
+    EXPECT_EQ(Haptics(HapticType::Light), 1 + Ui().coinLen / 2);
     EXPECT_EQ(LastClip(), Clip(27));
 
     Random::Global().Seed(SeedThat(movesOn));

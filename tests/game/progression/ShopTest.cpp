@@ -183,6 +183,8 @@ TEST_F(ShopTest, OwnedItemsSelectOnAPressAndLockedOnesDoNot) {
 TEST_F(ShopTest, TheFreeCoinButtonGivesCoinsUnlessTheBlockerShows) {
   OpenShop();
   Click("ShopPanel/FreeCoinButton");
+  EXPECT_TRUE(Ui().BlockPanelStatus());  // while the coins fly to the counter
+  Seconds(3.5);
   EXPECT_EQ(Ui().coin, 200);
   EXPECT_EQ(StoredInt(game::SaveOrLoadManager::CoinsTag), 200);
   EXPECT_EQ(ShopManager::Instance->CoinText->GetText(), "200");

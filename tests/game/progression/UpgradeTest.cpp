@@ -81,9 +81,10 @@ TEST_F(UpgradeTest, TheUpgradeReachesTheGunAtTheNextPlayStart) {
   EXPECT_FLOAT_EQ(Ui()._ropeGun->firedelay, 0.55f);
 }
 
-TEST_F(UpgradeTest, TheFreeCoinButtonGivesCoinsAtOnce) {
+TEST_F(UpgradeTest, TheFreeCoinButtonCountsTheCoinsUp) {
   OpenUpgrade();
   Click("UpgradePanel/Card/FreeCoinButton");
+  Seconds(3.5);
   EXPECT_EQ(Ui().coin, 200);
   EXPECT_EQ(Ui().CoinUITxt->GetText(), "200");
 }
