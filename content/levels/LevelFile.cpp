@@ -27,6 +27,9 @@ std::optional<int> LevelNumberOf(const std::string& name) {
 }
 
 constexpr long long kMaxWholeNumber = 100000;
+// An enemy's size against its kind's: within these a figure still stands, walks and fits a platform.
+constexpr float kMinEnemySize = 0.8f;
+constexpr float kMaxEnemySize = 1.5f;
 
 struct EnemyKindName {
   const char* name;
@@ -146,7 +149,7 @@ class Reader {
 
   // An enemy of a level whose route has `waypoints` waypoints.
   LevelEnemy Enemy(size_t waypoints) const {
-    ObjectWith({"kind", "position", "floor", "armed"});
+    ObjectWith({"kind", "position", "floor", "armed", "size"});
     const Reader kind = Field("kind");
     const std::string name = kind.value_.is_string() ? kind.value_.get<std::string>() : "";
     const auto found = std::find_if(std::begin(kEnemyKinds), std::end(kEnemyKinds),
@@ -161,6 +164,7 @@ class Reader {
       floor.Fail("must be a waypoint of the route, 0 to " + std::to_string(waypoints - 1) + ", got " +
                  std::to_string(enemy.floor));
     if (Has("armed")) enemy.armed = Field("armed").Bool();
+    if (Has("size")) enemy.size = Field("size").Number(kMinEnemySize, kMaxEnemySize);
     return enemy;
   }
 

@@ -100,6 +100,7 @@ void BuildEnemies(const LevelData& level, GameObject& parent) {
     EnemyOptions options = OptionsOf(entry);
     options.positionIndex = entry.floor;
     options.armed = entry.armed;
+    options.size = entry.size;
     EnemyPrefab::Build(options, &parent.GetTransform())->GetTransform().SetPosition(entry.position);
   }
 }

@@ -18,6 +18,8 @@ struct EnemyOptions {
   int positionIndex = 0;
   // An armed enemy holds a weapon, picked at random, in each hand; an unarmed one has empty holders.
   bool armed = true;
+  // Size against the kind's own; the masses grow with its cube and the drives with them.
+  float size = 1;
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15
