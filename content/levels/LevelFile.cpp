@@ -23,6 +23,9 @@ constexpr long long kMaxWholeNumber = 100000;
 constexpr float kMaxPursuitDelay = 60;
 constexpr size_t kMaxQuote = 40;
 constexpr int kGunCount = 14;
+// An enemy's size against its kind's: within these a figure still stands, walks and fits a platform.
+constexpr float kMinEnemySize = 0.8f;
+constexpr float kMaxEnemySize = 1.5f;
 
 struct EnemyKindName {
   const char* name;
@@ -166,7 +169,7 @@ class Reader {
 
   // An enemy of a level whose route has `waypoints` waypoints.
   LevelEnemy Enemy(size_t waypoints) const {
-    ObjectWith({"kind", "position", "floor", "armed", "pursuitDelay"});
+    ObjectWith({"kind", "position", "floor", "armed", "pursuitDelay", "size"});
     const Reader kind = Field("kind");
     const std::string name = kind.value_.is_string() ? kind.value_.get<std::string>() : "";
     const auto found = std::find_if(std::begin(kEnemyKinds), std::end(kEnemyKinds),
@@ -182,6 +185,7 @@ class Reader {
                  std::to_string(enemy.floor));
     if (Has("armed")) enemy.armed = Field("armed").Bool();
     if (Has("pursuitDelay")) enemy.pursuitDelay = Field("pursuitDelay").Number(0, kMaxPursuitDelay);
+    if (Has("size")) enemy.size = Field("size").Number(kMinEnemySize, kMaxEnemySize);
     return enemy;
   }
 

@@ -41,6 +41,7 @@ struct LevelEnemy {
   int floor = 0;
   bool armed = true;
   float pursuitDelay = 0;  // seconds the player must have been within its pursuit range before it sets off
+  float size = 1;  // relative to its kind's; mass grows with its cube
 
   // The kind's name in level files ("thug", "heavy", "skeleton", "shouter", "boss").
   static const char* KindName(Kind kind);
@@ -95,13 +96,15 @@ class LevelFileError : public std::runtime_error {
 //   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
 //   enemy: { "kind": "thug" | "heavy" | "skeleton" | "shouter" | "boss", "position": [x, y, z],
-//            "floor": waypoint index, "armed": true | false, "pursuitDelay": seconds }
+//            "floor": waypoint index, "armed": true | false, "pursuitDelay": seconds, "size": factor }
 //
 // "props" is optional, and so are a prop's "rotation", "size" and "speed" (spinners only, 0 to 255).
 // "rotation" and "color" of a box are optional, as are "walls", "water" and "killZone"; a route has at
 // least two waypoints. "enemies" is optional: an enemy's "position" is where its feet stand (it faces −Z,
 // towards the player coming along +Z), its "floor" is the index of the route waypoint it is fought from
-// and must be one of the route's, and "armed" (default true) puts a weapon in each hand. "pursuitDelay"
+// and must be one of the route's, and "armed" (default true) puts a weapon in each hand, and "size"
+// (default 1, from 0.8 to 1.5) makes it larger than its kind and heavier by the cube (a heavier boss is
+// harder to push off). "pursuitDelay"
 // (0 to 60 s, default 0) is how long the player must have been within the enemy's pursuit range before
 // it sets off, for a level that gives a new player time to fire. Fields the format does not know are
 // refused, so that a typo does not pass. "cutscene" is

@@ -87,6 +87,7 @@ void BuildEnemies(const LevelData& level, GameObject& parent) {
     options.positionIndex = entry.floor;
     options.armed = entry.armed;
     options.pursuitDelay = entry.pursuitDelay;
+    options.size = entry.size;
     EnemyPrefab::Build(options, &parent.GetTransform())->GetTransform().SetPosition(entry.position);
   }
 }

@@ -294,7 +294,7 @@ int EnemyPrefab::EnemyId(EnemyKind kind) {
 GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   engine::Engine::BuildScope scope(engine::Engine::Current());
   const EnemyKind kind = options.kind;
-  const float scale = Scale(kind);
+  const float scale = Scale(kind) * options.size;
   // Mass grows with volume; the drives grow with the weight they hold up over the longer levers.
   const float massScale = kMassFactor * scale * scale * scale;
   const float strengthScale = massScale * scale;

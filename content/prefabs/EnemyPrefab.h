@@ -20,6 +20,8 @@ struct EnemyOptions {
   bool armed = true;
   // Seconds the player must have been within the enemy's pursuit range before it sets off.
   float pursuitDelay = 0;
+  // Size against the kind's own; the masses grow with its cube and the drives with them.
+  float size = 1;
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15

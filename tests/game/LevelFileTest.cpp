@@ -7,6 +7,7 @@
 #include "app/GameStartup.h"
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/EnemyPrefab.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/enemies/BossActions.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyData.h"
@@ -148,6 +149,10 @@ TEST(LevelFileTest, ABadFileIsRefusedNamingTheFileTheFieldAndTheReason) {
        "level_03.json: enemies[0].armed: expected true or false"},
       {Replaced("\"floor\": 1", "\"floor\": 1, \"pursuitDelay\": -1"),
        "level_03.json: enemies[0].pursuitDelay: must be"},
+      {Replaced("\"floor\": 1", "\"floor\": 1, \"size\": 2"),
+       "level_03.json: enemies[0].size: must be from 0.8"},
+      {Replaced("\"floor\": 1", "\"floor\": 1, \"size\": \"big\""),
+       "level_03.json: enemies[0].size: expected a number"},
       {Replaced("\"floor\": 1", "\"floor\": 1, \"facing\": 0"),
        "level_03.json: enemies[0].facing: unknown field"},
       {Replaced(R"([{"kind": "thug", "position": [1, 0, 8], "floor": 1}])", "{}"),
@@ -291,7 +296,8 @@ class LevelSceneEnemies : public testsupport::LevelFixture {
                   {"kind": "heavy", "position": [-2, 0, 11], "floor": 1},
                   {"kind": "skeleton", "position": [0, 0, 12], "floor": 2, "armed": false},
                   {"kind": "shouter", "position": [2, 0, 13], "floor": 2},
-                  {"kind": "boss", "position": [4, 0, 18], "floor": 3}]})",
+                  {"kind": "boss", "position": [4, 0, 18], "floor": 3},
+                  {"kind": "boss", "position": [-4, 0, 18], "floor": 3, "size": 1.2}]})",
                                                    "kinds.json");
     engine.SetBuildList(game::LevelScene::BuildList({level}, data.Path()));
     Open(1);
@@ -301,6 +307,13 @@ class LevelSceneEnemies : public testsupport::LevelFixture {
         ->GetTransform()
         .GetChild(k)
         ->GetGameObject();
+  }
+  static float Mass(int k) {
+    float total = 0;
+    for (int part = 0; part < game::EnemyPrefab::kPartCount; ++part)
+      total +=
+          EnemyAt(k).GetTransform().GetChild(part)->GetGameObject().GetComponent<engine::Rigidbody>()->Mass();
+    return total;
   }
   static float BodyHeight(int k) {
     return EnemyAt(k).GetTransform().GetChild(game::EnemyPrefab::kBody)->LocalPosition().y;
@@ -317,13 +330,15 @@ TEST_F(LevelSceneEnemies, EachEntryBecomesAnEnemyOfItsKindInFileOrderUnderTheEne
     engine::Vec3 feet;
     int floor;
     bool armed;
+    float size = 1;
   } expected[] = {{game::EnemyData::kThug, EnemyKind::Grunt, {-4, 0, 10}, 1, true},
                   {game::EnemyData::kHeavy, EnemyKind::Heavy, {-2, 0, 11}, 1, true},
                   {game::EnemyData::kSkeleton, EnemyKind::Skeleton, {0, 0, 12}, 2, false},
                   {game::EnemyData::kShouter, EnemyKind::Grunt, {2, 0, 13}, 2, true},
-                  {game::EnemyData::kBoss, EnemyKind::Boss, {4, 0, 18}, 3, true}};
-  ASSERT_EQ(engine::GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform().ChildCount(), 5);
-  for (int k = 0; k < 5; ++k) {
+                  {game::EnemyData::kBoss, EnemyKind::Boss, {4, 0, 18}, 3, true},
+                  {game::EnemyData::kBoss, EnemyKind::Boss, {-4, 0, 18}, 3, true, 1.2f}};
+  ASSERT_EQ(engine::GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform().ChildCount(), 6);
+  for (int k = 0; k < 6; ++k) {
     const Expected& e = expected[k];
     engine::GameObject& object = EnemyAt(k);
     const auto* enemy = object.GetComponent<game::Enemy>();
@@ -332,7 +347,10 @@ TEST_F(LevelSceneEnemies, EachEntryBecomesAnEnemyOfItsKindInFileOrderUnderTheEne
     EXPECT_EQ(enemy->_PositionIndex, e.floor) << k;
     EXPECT_EQ(enemy->Skeleton, e.look == EnemyKind::Skeleton) << k;
     EXPECT_EQ(object.GetComponent<game::BossActions>() != nullptr, e.look == EnemyKind::Boss) << k;
-    EXPECT_NEAR(BodyHeight(k) / BodyHeight(0), game::EnemyPrefab::Scale(e.look), 1e-4f) << k << ": its look";
+    EXPECT_NEAR(BodyHeight(k) / BodyHeight(0), game::EnemyPrefab::Scale(e.look) * e.size, 1e-4f)
+        << k << ": its look";
+    const float scale = game::EnemyPrefab::Scale(e.look) * e.size;
+    EXPECT_NEAR(Mass(k) / Mass(0), scale * scale * scale, 1e-3f) << k << ": mass grows with the volume";
     EXPECT_LT(engine::Vec3::Distance(object.GetTransform().Position(), e.feet), 1e-4f) << k;
     EXPECT_LT(engine::Vec3::Distance(object.GetTransform().Forward(), {0, 0, -1}), 1e-4f)
         << k << ": faces the player coming along +Z";

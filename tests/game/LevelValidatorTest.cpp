@@ -243,8 +243,10 @@ TEST(LevelValidatorTest, EveryShippedLevelPassesWithoutAWarning) {
 TEST(LevelValidatorTest, TheShippedLevelsRiseInDifficultyAndTheFourthOfEachGroupEndsWithTheBoss) {
   const std::vector<game::LevelData> levels =
       game::LevelFile::LoadDirectory(testsupport::ShippedLevelDirectory());
-  ASSERT_GE(levels.size(), 8u);
+  ASSERT_GE(levels.size(), 16u);
+  EXPECT_EQ(levels.size() % 4, 0u) << "levels come in groups of four, the last of each a boss level";
   size_t previousCount = 0;
+  float previousBossSize = 0;
   for (const game::LevelData& level : levels) {
     std::set<int> floors;
     std::set<game::LevelEnemy::Kind> kinds;
@@ -257,15 +259,17 @@ TEST(LevelValidatorTest, TheShippedLevelsRiseInDifficultyAndTheFourthOfEachGroup
       if (e.kind == game::LevelEnemy::Kind::Boss) {
         ++bosses;
         bossFloor = e.floor;
+        EXPECT_GE(e.size, previousBossSize) << "no boss is lighter than the one before";
+        previousBossSize = e.size;
       }
     }
     std::set<game::LevelProp::Kind> props;
     for (const game::LevelProp& p : level.props) props.insert(p.kind);
     SCOPED_TRACE(level.file);
     EXPECT_GE(floors.size(), 3u);
-    EXPECT_LE(floors.size(), 5u);
+    EXPECT_LE(floors.size(), 6u);
     EXPECT_GE(level.enemies.size(), 4u);
-    EXPECT_LE(level.enemies.size(), 12u);
+    EXPECT_LE(level.enemies.size(), 20u) << "a phone runs this many ragdolls at once";
     EXPECT_GE(level.enemies.size(), previousCount) << "no level has fewer enemies than the one before";
     previousCount = level.enemies.size();
     EXPECT_GE(kinds.size(), 3u);
@@ -282,6 +286,7 @@ TEST(LevelValidatorTest, TheShippedLevelsRiseInDifficultyAndTheFourthOfEachGroup
       EXPECT_EQ(bosses, 0);
     }
   }
+  EXPECT_GT(previousBossSize, 1.0f) << "the last boss is heavier than the first";
 }
 
 TEST(ValidateCommandTest, TheCommandLineTakesEveryArgumentAfterValidateAsAFile) {
