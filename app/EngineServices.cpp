@@ -17,9 +17,9 @@ EngineServices::EngineServices(engine::Engine& engine, const ServiceOptions& opt
   if (!engine.GetModule<engine::Input>()) engine.AddModule<engine::Input>();
   engine.AddModule<engine::ui::EventSystem>();  // reads the touches Input has just sampled
   engine.AddModule<engine::PhysicsWorld>();
-  // Headless runs mix sound by frame time, so they are reproducible and need no sound card.
-  auto& audio = engine.AddModule<engine::AudioSystem>(options.windowed ? engine::AudioOutput::Device
-                                                                       : engine::AudioOutput::FrameClocked);
+  // Nobody hears a headless or muted run: its sounds keep their time by bookkeeping, with no mixing.
+  auto& audio = engine.AddModule<engine::AudioSystem>(
+      options.windowed && !options.mute ? engine::AudioOutput::Device : engine::AudioOutput::None);
   audio.SetMuted(options.mute);
   engine.AddModule<engine::HapticSystem>(options.windowed);
   engine.AddModule<engine::AnalyticsSink>(engine::AnalyticsSink::FileIn(options.dataDir));

@@ -81,7 +81,8 @@ void BuildLevel() {
 }
 
 // Frame time of a level-sized scene rendered at 720×1280 with whatever GL SDL finds (software GL through
-// the offscreen driver when there is no display), as the median and the worst of the timed frames.
+// the offscreen driver when there is no display), as the median and the worst of the timed frames. The
+// llvmpipe threads follow LP_NUM_THREADS; KNOTSHOT_MSAA=4 measures with multisampling on software GL.
 void BM_RenderLevelFrame(benchmark::State& state) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string error;
@@ -111,6 +112,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   state.counters["max_ms"] = ms.back();
   state.counters["draw_calls"] = renderer.LastFrameStats().drawCalls;
   state.counters["instances"] = renderer.LastFrameStats().instances;
+  state.counters["msaa_samples"] = window->Samples();
+  state.counters["shadow_map"] = renderer.ShadowMapSizeInUse();
 }
 BENCHMARK(BM_RenderLevelFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -29,8 +29,9 @@ Color Lighten(Color c, float k) {
   return Color::Lerp(c, Color::White(), k);
 }
 
-SpritePtr Make(std::string name, std::shared_ptr<Image> image) {
-  return std::make_shared<const Sprite>(std::move(name), std::move(image));
+// Painted when first drawn: a headless run never spends the time.
+SpritePtr Lazy(std::string name, int width, int height, Sprite::Paint paint) {
+  return std::make_shared<const Sprite>(std::move(name), width, height, std::move(paint));
 }
 
 // A vertical gradient from a light top to a darker bottom over the shape's rows.
@@ -52,10 +53,9 @@ using Muzzle = GunStyle::Muzzle;
 using Magazine = GunStyle::Magazine;
 static_assert(kGunStyles.size() == Sprites::kGunCount);
 
-SpritePtr DrawGun(int id) {
+void PaintGun(Image& image, int id) {
   const GunStyle& g = kGunStyles[static_cast<size_t>(id)];
-  auto image = std::make_shared<Image>(256, 160);
-  Painter p(*image);
+  Painter p(image);
   Color body = Color::FromHex(g.body), accent = Color::FromHex(g.accent), metal = Color::FromHex(g.metal);
   // The body's rear end sits at a fixed point; everything else is placed from the style.
   float bodyX0 = 66, bodyY = 70, bodyX1 = bodyX0 + g.bodyLength;
@@ -186,14 +186,12 @@ SpritePtr DrawGun(int id) {
       p.Stroke(Shape::Circle(c, static_cast<float>(r)), 1.5f, Paint::Solid(Shade(accent, 0.55f)));
     p.Fill(Shape::Circle(c, 4), Paint::Solid(metal));
   }
-  return Make("gun_" + std::to_string(id), image);
 }
 
 // --- the rest ---------------------------------------------------------------------------------------
 
-SpritePtr DrawCoin() {
-  auto image = std::make_shared<Image>(128, 128);
-  Painter p(*image);
+void PaintCoin(Image& image) {
+  Painter p(image);
   Vec2 c{64, 62};
   Shape coin = Shape::Circle(c, 54);
   p.Shadow(coin, {0, 5}, 4, Color{0, 0, 0, 0.3f});
@@ -206,12 +204,10 @@ SpritePtr DrawCoin() {
   p.Fill(star.Translated({0, 2}), Paint::Solid(Color::FromHex(0xc27c00)));
   p.Fill(star, Paint::Vertical(35, Color::FromHex(0xfff6c2), 90, Color::FromHex(0xffd23f)));
   Gloss(p, coin, 0.42f);
-  return Make("coin", image);
 }
 
-SpritePtr DrawLock() {
-  auto image = std::make_shared<Image>(128, 128);
-  Painter p(*image);
+void PaintLock(Image& image) {
+  Painter p(image);
   Shape shackle = Shape::Ring({64, 52}, 26, 11)
                       .Intersect(Shape::Box({64, 34}, {40, 30}))
                       .Union(Shape::Box({38, 60}, {5.5f, 12}))
@@ -226,12 +222,10 @@ SpritePtr DrawLock() {
   Shape hole =
       Shape::Circle({64, 80}, 8).Union(Shape::Polygon({{60, 82}, {68, 82}, {71, 100}, {57, 100}}, 1));
   p.Fill(hole, Paint::Solid(Color::FromHex(0x5a3300)));
-  return Make("lock", image);
 }
 
-SpritePtr DrawFrame(bool selected) {
-  auto image = std::make_shared<Image>(256, 256);
-  Painter p(*image);
+void PaintFrame(Image& image, bool selected) {
+  Painter p(image);
   Shape outer = Shape::Box({128, 126}, {116, 116}, 34);
   p.Shadow(outer, {0, 8}, 7, Color{0, 0, 0, 0.3f});
   if (selected) {
@@ -247,13 +241,11 @@ SpritePtr DrawFrame(bool selected) {
     p.Stroke(inner, 3, Paint::Solid(Color::FromHex(0x2f66b3)));
   }
   Gloss(p, outer, 0.22f);
-  return Make(selected ? "frame_selected" : "frame", image);
 }
 
-SpritePtr DrawChain() {
+void PaintChain(Image& image) {
   // White and grey so that a tint gives it the rope's colour.
-  auto image = std::make_shared<Image>(256, 256);
-  Painter p(*image);
+  Painter p(image);
   for (int i = 0; i < 4; ++i) {
     Vec2 c{58.0f + i * 46, 198.0f - i * 46};
     bool flat = i % 2 == 0;
@@ -266,12 +258,10 @@ SpritePtr DrawChain() {
         Shade(Color::FromHex(0x596273), 1), 4);
     Gloss(p, link, 0.35f);
   }
-  return Make("chain", image);
 }
 
-SpritePtr DrawBadge(const char* name, uint32_t top, uint32_t bottom, bool explosive) {
-  auto image = std::make_shared<Image>(256, 256);
-  Painter p(*image);
+void PaintBadge(Image& image, uint32_t top, uint32_t bottom, bool explosive) {
+  Painter p(image);
   Shape badge = Shape::Circle({128, 124}, 110);
   p.Shadow(badge, {0, 8}, 7, Color{0, 0, 0, 0.3f});
   p.FillOutlined(badge, Paint::Vertical(14, Color::FromHex(top), 234, Color::FromHex(bottom)), kInk, 6);
@@ -292,12 +282,10 @@ SpritePtr DrawBadge(const char* name, uint32_t top, uint32_t bottom, bool explos
     p.Fill(spark, Paint::Radial({188, 50}, 30, Color::FromHex(0xfffde0), Color::FromHex(0xff6a00)));
   }
   Gloss(p, badge, 0.4f);
-  return Make(name, image);
 }
 
-SpritePtr DrawHand() {
-  auto image = std::make_shared<Image>(256, 256);
-  Painter p(*image);
+void PaintHand(Image& image) {
+  Painter p(image);
   Color skin = Color::FromHex(0xffd3a8), skinDark = Color::FromHex(0xe9a878);
   Shape finger = Shape::Capsule({104, 40}, {110, 140}, 20);
   Shape palm = Shape::Box({138, 168}, {54, 52}, 30, -8);
@@ -314,12 +302,10 @@ SpritePtr DrawHand() {
   p.Stroke(thumb, 3, Paint::Solid(skinDark));
   p.Fill(Shape::Ellipse({104, 40}, {11, 13}), Paint::Solid(Lighten(skin, 0.55f)));
   p.Fill(cuff, Paint::Vertical(212, Color::White(), 252, Color::FromHex(0xc9d6e8)));
-  return Make("hand", image);
 }
 
-SpritePtr DrawLogo() {
-  auto image = std::make_shared<Image>(1024, 360);
-  Painter p(*image);
+void PaintLogo(Image& image) {
+  Painter p(image);
   const auto& font = engine::ui::Font::Default(true);
   // A rope under the word, with its knot in the middle.
   Shape rope = Shape::Capsule({110, 290}, {914, 290}, 16);
@@ -340,14 +326,13 @@ SpritePtr DrawLogo() {
   p.Fill(word.Grown(8), Paint::Solid(Color::White()));
   p.Fill(word, Paint::Vertical(70, Color::FromHex(0xfff27a), 230, Color::FromHex(0xff8a00)));
   p.Fill(word.Intersect(Shape::Box({512, 60}, {520, 90})), Paint::Solid(Color{1, 1, 1, 0.28f}));
-  return Make("logo", image);
 }
 
-SpritePtr DrawIcon(const char* name, const std::function<void(Painter&)>& draw) {
-  auto image = std::make_shared<Image>(128, 128);
-  Painter p(*image);
-  draw(p);
-  return Make(name, image);
+SpritePtr DrawIcon(const char* name, std::function<void(Painter&)> draw) {
+  return Lazy(name, 128, 128, [draw = std::move(draw)](Image& image) {
+    Painter p(image);
+    draw(p);
+  });
 }
 
 // White icons with an ink outline: a button's tint or a switch's colour shows through.
@@ -360,16 +345,18 @@ void InkIcon(Painter& p, const Shape& s) {
 }  // namespace
 
 Sprites::Sprites() {
-  for (int i = 0; i < kGunCount; ++i) guns_.push_back(DrawGun(i));
-  chain_ = DrawChain();
-  power_ = DrawBadge("power", 0x6fb6ff, 0x4b3bd6, false);
-  explosivePower_ = DrawBadge("power_explosive", 0xffb36b, 0xe0302a, true);
-  coin_ = DrawCoin();
-  lock_ = DrawLock();
-  frame_ = DrawFrame(false);
-  selectedFrame_ = DrawFrame(true);
-  hand_ = DrawHand();
-  logo_ = DrawLogo();
+  for (int i = 0; i < kGunCount; ++i)
+    guns_.push_back(Lazy("gun_" + std::to_string(i), 256, 160, [i](Image& image) { PaintGun(image, i); }));
+  chain_ = Lazy("chain", 256, 256, PaintChain);
+  power_ = Lazy("power", 256, 256, [](Image& image) { PaintBadge(image, 0x6fb6ff, 0x4b3bd6, false); });
+  explosivePower_ =
+      Lazy("power_explosive", 256, 256, [](Image& image) { PaintBadge(image, 0xffb36b, 0xe0302a, true); });
+  coin_ = Lazy("coin", 128, 128, PaintCoin);
+  lock_ = Lazy("lock", 128, 128, PaintLock);
+  frame_ = Lazy("frame", 256, 256, [](Image& image) { PaintFrame(image, false); });
+  selectedFrame_ = Lazy("frame_selected", 256, 256, [](Image& image) { PaintFrame(image, true); });
+  hand_ = Lazy("hand", 256, 256, PaintHand);
+  logo_ = Lazy("logo", 1024, 360, PaintLogo);
   star_ = DrawIcon("star", [](Painter& p) {
     Shape s = Shape::Star({64, 66}, 56, 24, 5, 5);
     p.Shadow(s, {0, 5}, 4, Color{0, 0, 0, 0.3f});

@@ -7,7 +7,7 @@
 
 namespace game {
 
-// The game's pictures, drawn by code into images once at start-up: an icon per gun, the rope picture
+// The game's pictures, each drawn by code into an image when first shown: an icon per gun, the rope picture
 // (white, to be tinted in a rope's colour), the power pictures, coin, lock, item frames, the hand
 // pointer, the logo and the small icons of the start and in-play screens.
 class Sprites {
@@ -15,7 +15,7 @@ class Sprites {
   static constexpr int kGunCount = 14;
 
   Sprites();
-  // Drawn on first use, kept for the run.
+  // Made on first use, kept for the run; the pictures are painted as they are first drawn.
   static const Sprites& Get();
 
   // Throws std::out_of_range for an id outside 0..13.

@@ -21,13 +21,13 @@ constexpr uint32_t kDresses[PrincessPictures::kCount] = {0xff7eb6, 0x8f7bff, 0x4
 constexpr uint32_t kHair[PrincessPictures::kCount] = {0xffd54f, 0x6d4c41, 0xff8f00, 0x3e2723, 0xffe082,
                                                       0xd84315, 0x212121, 0xffca28, 0x5d4037, 0xfff176};
 
-engine::ui::SpritePtr Make(const std::string& name, std::shared_ptr<Image> image) {
-  return std::make_shared<engine::ui::Sprite>(name, std::move(image));
+// Painted when first drawn: a headless run never spends the time.
+engine::ui::SpritePtr Lazy(std::string name, int width, int height, engine::ui::Sprite::Paint paint) {
+  return std::make_shared<engine::ui::Sprite>(std::move(name), width, height, std::move(paint));
 }
 
-engine::ui::SpritePtr DrawCaged(int index) {
-  auto image = std::make_shared<Image>(256, 256);
-  Painter p(*image);
+void PaintCaged(Image& image, int index) {
+  Painter p(image);
   const Color dress = Color::FromHex(kDresses[index]);
   const Color hair = Color::FromHex(kHair[index]);
   const Color skin = Color::FromHex(0xffd9b8);
@@ -56,12 +56,10 @@ engine::ui::SpritePtr DrawCaged(int index) {
                    Paint::Solid(Color::FromHex(0xb0bec5)), kInk, 3);
   p.FillOutlined(Shape::Box({128, 16}, {104, 10}, 9), Paint::Solid(Color::FromHex(0x90a4ae)), kInk, 4);
   p.FillOutlined(Shape::Box({128, 240}, {110, 12}, 10), Paint::Solid(Color::FromHex(0x78909c)), kInk, 4);
-  return Make("princess_caged_" + std::to_string(index), image);
 }
 
-engine::ui::SpritePtr DrawHolder(bool boss) {
-  auto image = std::make_shared<Image>(512, 160);
-  Painter p(*image);
+void PaintHolder(Image& image, bool boss) {
+  Painter p(image);
   Shape plate = Shape::Box({256, 88}, {236, 56}, 56);
   p.Shadow(plate, {0, 8}, 8, Color{0, 0, 0, 0.35f});
   const Color top = boss ? Color::FromHex(0xff7eb6) : Color::FromHex(0x5cc8ff);
@@ -74,15 +72,16 @@ engine::ui::SpritePtr DrawHolder(bool boss) {
     p.FillOutlined(crown, Paint::Vertical(2, Color::FromHex(0xfff27a), 40, Color::FromHex(0xffa000)), kInk,
                    5);
   }
-  return Make(boss ? "level_holder_boss" : "level_holder", image);
 }
 
 }  // namespace
 
 PrincessPictures::PrincessPictures() {
-  for (int i = 0; i < kCount; ++i) caged_.push_back(DrawCaged(i));
-  bossHolder_ = DrawHolder(true);
-  holder_ = DrawHolder(false);
+  for (int i = 0; i < kCount; ++i)
+    caged_.push_back(
+        Lazy("princess_caged_" + std::to_string(i), 256, 256, [i](Image& image) { PaintCaged(image, i); }));
+  bossHolder_ = Lazy("level_holder_boss", 512, 160, [](Image& image) { PaintHolder(image, true); });
+  holder_ = Lazy("level_holder", 512, 160, [](Image& image) { PaintHolder(image, false); });
 }
 
 const PrincessPictures& PrincessPictures::Get() {

@@ -7,7 +7,7 @@
 namespace game {
 
 // The pictures of the princess in her cage for the lose panel, one per group of levels, and the crowned
-// level holder of the boss levels. Drawn by code once, kept for the run.
+// level holder of the boss levels. Drawn by code when first shown, kept for the run.
 class PrincessPictures {
  public:
   static constexpr int kCount = 10;

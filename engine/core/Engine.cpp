@@ -189,10 +189,11 @@ void Engine::Activate(GameObject& object) {
     Wake(c);
     RefreshEnabled(c);
   }
-  std::vector<Handle<GameObject>> children;
-  for (Transform* t : object.transform_.Children()) children.emplace_back(&t->GetGameObject());
-  for (auto& child : children)
-    if (child && child->activeSelf_ && child->ActiveInHierarchy()) Activate(*child);
+  const size_t first = PushChildren(object);
+  for (size_t i = first; i < cascade_.size(); ++i)
+    if (GameObject* child = cascade_[i].Get(); child && child->activeSelf_ && child->ActiveInHierarchy())
+      Activate(*child);
+  cascade_.resize(first);
 }
 
 void Engine::Deactivate(GameObject& object) {
@@ -202,15 +203,23 @@ void Engine::Deactivate(GameObject& object) {
     RefreshEnabled(c);
     routines_.StopAllOf(c);
   }
-  std::vector<Handle<GameObject>> children;
-  for (Transform* t : object.transform_.Children()) children.emplace_back(&t->GetGameObject());
-  for (auto& child : children)
-    if (child && child->activeSelf_) Deactivate(*child);
+  const size_t first = PushChildren(object);
+  for (size_t i = first; i < cascade_.size(); ++i)
+    if (GameObject* child = cascade_[i].Get(); child && child->activeSelf_) Deactivate(*child);
+  cascade_.resize(first);
+}
+
+size_t Engine::PushChildren(GameObject& object) {
+  const size_t first = cascade_.size();
+  for (Transform* t : object.transform_.Children()) cascade_.emplace_back(&t->GetGameObject());
+  return first;
 }
 
 void Engine::FlushStarts() {
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
+    // The batch's buffer is kept for the next flush; a flush inside a Start makes its own.
+    std::vector<Component*> batch = std::move(startBatch_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
       if (!c) continue;
@@ -220,6 +229,8 @@ void Engine::FlushStarts() {
         c->Start();
       }
     }
+    batch.clear();
+    if (batch.capacity() > startBatch_.capacity()) startBatch_ = std::move(batch);
   }
 }
 

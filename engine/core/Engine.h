@@ -132,6 +132,8 @@ class Engine {
   void RefreshEnabled(Component& c);
   void EndBuild();
   void FlushStarts();
+  // Appends the object's children to cascade_; returns where they start.
+  size_t PushChildren(GameObject& object);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void ProcessDestroys();
@@ -151,6 +153,9 @@ class Engine {
   RoutineScheduler routines_{clock_};
   std::vector<Component*> behaviours_;  // every live component in creation order; null once gone
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // the buffer FlushStarts swaps in, kept between frames
+  // The children of the objects an activation or deactivation is cascading through, innermost last.
+  std::vector<Handle<GameObject>> cascade_;
   std::vector<Component*> pendingWake_;  // made during a build, not yet woken
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<GameObject*> destroyQueue_;

@@ -60,9 +60,15 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    AppendComponents(out);
     return out;
+  }
+  // The same into `out`, cleared first: a caller that asks every frame keeps one buffer and allocates
+  // nothing once it has grown.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    AppendComponents(out);
   }
   // Depth-first, this object first; inactive objects only when asked for.
   template <class T>
@@ -78,6 +84,11 @@ class GameObject final : public Object {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive);
     return out;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    CollectInChildren(out, includeInactive);
   }
   // This object first, then up the parents.
   template <class T>
@@ -100,9 +111,14 @@ class GameObject final : public Object {
   void OnParentChanged(bool wasActiveInHierarchy);
   int RootIndex() const;
   template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+  }
+  template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !ActiveInHierarchy()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    AppendComponents(out);
     for (Transform* child : transform_.Children())
       child->GetGameObject().CollectInChildren(out, includeInactive);
   }

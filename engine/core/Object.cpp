@@ -15,6 +15,7 @@ struct Entry {
 struct Registry {
   std::vector<Entry> entries{Entry{}};  // slot 0 stays empty: it is the null handle
   std::vector<uint32_t> freeSlots;
+  uint64_t created = 0;
 };
 
 Registry& TheRegistry() {
@@ -35,6 +36,7 @@ Object::Object() {
   }
   r.entries[slot_].object = this;
   generation_ = r.entries[slot_].generation;
+  ++r.created;
 }
 
 Object::~Object() {
@@ -50,6 +52,10 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
   if (slot == 0 || slot >= r.entries.size()) return nullptr;
   const Entry& e = r.entries[slot];
   return e.generation == generation ? e.object : nullptr;
+}
+
+uint64_t Object::CreatedCount() {
+  return TheRegistry().created;
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class Object {
 
   // Resolves a (slot, generation) pair to the live instance, or nullptr when it is gone.
   static Object* Resolve(uint32_t slot, uint32_t generation);
+  // How many instances were made since the program started (frames that make none should allocate nothing).
+  static uint64_t CreatedCount();
 
  private:
   uint32_t slot_;

@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+#include "engine/core/RoutineFramePool.h"
+
 namespace engine {
 
 // What a suspended routine waits for.
@@ -31,6 +33,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::Free(frame, size);
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -103,7 +103,9 @@ void RoutineScheduler::ResumeStepWaits() {
 
 void RoutineScheduler::Sweep() {
   if (depth_ > 0) return;
-  std::vector<Routine::Handle> dead;
+  // The list is kept between sweeps; a sweep started by a destroyed frame (below) makes its own.
+  std::vector<Routine::Handle> dead = std::move(dead_);
+  dead.clear();
   auto end = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
     if (!e.stopped || e.running) return false;
     dead.push_back(e.coroutine);
@@ -112,6 +114,7 @@ void RoutineScheduler::Sweep() {
   entries_.erase(end, entries_.end());
   // Destroying a frame runs its locals' destructors, which may stop other routines: do it last.
   for (Routine::Handle h : dead) h.destroy();
+  if (dead.capacity() > dead_.capacity()) dead_ = std::move(dead);
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ class RoutineScheduler {
 
   const Clock& clock_;
   std::vector<Entry> entries_;
+  std::vector<Routine::Handle> dead_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // routines resumed inside routines: sweep only at the outermost level
 };

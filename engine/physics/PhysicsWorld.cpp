@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
@@ -51,12 +52,13 @@ int Depth(const Transform& t) {
 }
 
 // Calls `fn` on every component of `object` while the object stays active; components are re-checked
-// through handles since a callback may remove them.
+// through handles since a callback may remove them. The buffers are the caller's scratch.
 template <class Fn>
-void Deliver(GameObject& object, Fn fn) {
+void Deliver(GameObject& object, Fn fn, std::vector<Component*>& found,
+             std::vector<Handle<Component>>& components) {
   Handle<GameObject> self(&object);
-  std::vector<Handle<Component>> components;
-  for (Component* c : object.GetComponents<Component>()) components.emplace_back(c);
+  object.GetComponents(found);
+  components.assign(found.begin(), found.end());
   for (auto& handle : components) {
     if (!self || !self->ActiveInHierarchy()) return;
     if (Component* c = handle.Get()) fn(*c);
@@ -77,6 +79,14 @@ PhysicsWorld::PhysicsWorld()
   world_->getSolverInfo().m_numIterations = kDefaultSolverIterations;
   // Static colliders are placed by hand when their objects move; Bullet need not refresh them every step.
   world_->setForceUpdateAllAabbs(false);
+  // Room for a busy level's contacts from the start, so that the per-step lists rarely grow in play.
+  points_.reserve(512);
+  touching_.reserve(256);
+  touchingNext_.reserve(256);
+  events_.reserve(32);
+  dispatching_.reserve(32);
+  found_.reserve(16);
+  receivers_.reserve(16);
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
 }
@@ -446,18 +456,32 @@ void PhysicsWorld::Simulate(float dt) {
 
 // ---- Contacts and triggers ----
 
+struct PhysicsWorld::PointRef {
+  uint64_t key;
+  uint32_t order;  // keeps Bullet's order within a pair
+  Collider* a;     // the collider with the smaller serial
+  Collider* b;
+  Vec3 point;
+  Vec3 normal;  // from b towards a
+  float separation;
+  bool touches;
+  Vec3 relativeVelocity;  // a's minus b's
+};
+
+size_t PhysicsWorld::AddEvent(Collider* self, Collider* other, bool trigger, Vec3 relativeVelocity) {
+  if (eventCount_ == events_.size()) events_.emplace_back();
+  PendingEvent& e = events_[eventCount_++];
+  e.self = self;
+  e.other = other;
+  e.trigger = trigger;
+  e.relativeVelocity = relativeVelocity;
+  e.contacts.clear();
+  return eventCount_ - 1;
+}
+
 void PhysicsWorld::CollectEvents() {
-  struct PointRef {
-    uint64_t key;
-    Collider* a;  // the collider with the smaller serial
-    Collider* b;
-    Vec3 point;
-    Vec3 normal;  // from b towards a
-    float separation;
-    bool touches;
-    Vec3 relativeVelocity;  // a's minus b's
-  };
-  std::vector<PointRef> points;
+  std::vector<PointRef>& points = points_;
+  points.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -480,14 +504,16 @@ void PhysicsWorld::CollectEvents() {
       }
       // Touching: overlapping, or stopped at the surface by the solver (which leaves a small gap).
       const bool touches = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
-      points.push_back({PairKey(c0->serial_, c1->serial_), c0, c1, ToVec3(at), normal, pt.getDistance(),
-                        touches, v0 - v1});
+      points.push_back({PairKey(c0->serial_, c1->serial_), static_cast<uint32_t>(points.size()), c0, c1,
+                        ToVec3(at), normal, pt.getDistance(), touches, v0 - v1});
     }
   }
-  std::stable_sort(points.begin(), points.end(),
-                   [](const PointRef& x, const PointRef& y) { return x.key < y.key; });
+  std::sort(points.begin(), points.end(), [](const PointRef& x, const PointRef& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
-  std::vector<uint64_t> touching;
+  std::vector<uint64_t>& touching = touchingNext_;
+  touching.clear();
   for (size_t i = 0; i < points.size();) {
     size_t end = i;
     bool overlap = false;
@@ -500,8 +526,10 @@ void PhysicsWorld::CollectEvents() {
       Collider* a = points[i].a;
       Collider* b = points[i].b;
       const bool trigger = a->trigger_ || b->trigger_;
-      PendingEvent forA{a, b, trigger, points[i].relativeVelocity, {}};
-      PendingEvent forB{b, a, trigger, -points[i].relativeVelocity, {}};
+      const size_t first = AddEvent(a, b, trigger, points[i].relativeVelocity);
+      AddEvent(b, a, trigger, -points[i].relativeVelocity);
+      PendingEvent& forA = events_[first];
+      PendingEvent& forB = events_[first + 1];
       if (!trigger)
         for (size_t k = i; k < end; ++k) {
           forA.contacts.push_back(
@@ -509,8 +537,6 @@ void PhysicsWorld::CollectEvents() {
           forB.contacts.push_back(
               {points[k].point, -points[k].normal, points[k].separation, nullptr, nullptr});
         }
-      events_.push_back(std::move(forA));
-      events_.push_back(std::move(forB));
     }
     i = end;
   }
@@ -518,9 +544,11 @@ void PhysicsWorld::CollectEvents() {
 }
 
 void PhysicsWorld::DispatchEvents() {
-  std::vector<PendingEvent> events;
-  events.swap(events_);
-  for (PendingEvent& e : events) {
+  // What the callbacks are handed stays apart from what the next step collects.
+  events_.swap(dispatching_);
+  const size_t count = std::exchange(eventCount_, 0);
+  for (size_t i = 0; i < count; ++i) {
+    PendingEvent& e = dispatching_[i];
     Collider* self = e.self.Get();
     Collider* other = e.other.Get();
     if (!self || !other) continue;
@@ -533,7 +561,7 @@ void PhysicsWorld::DispatchEvents() {
       auto call = [&](Component& c) {
         if (Collider* o = otherHandle.Get()) c.OnTriggerEnter(*o);
       };
-      Deliver(object, call);
+      Deliver(object, call, found_, receivers_);
       continue;
     }
     Collision collision;
@@ -547,8 +575,9 @@ void PhysicsWorld::DispatchEvents() {
       p.otherCollider = other;
     }
     auto call = [&](Component& c) { c.OnCollisionEnter(collision); };
-    Deliver(object, call);
-    if (GameObject* o = bodyHandle.Get()) Deliver(*o, call);
+    Deliver(object, call, found_, receivers_);
+    if (GameObject* o = bodyHandle.Get()) Deliver(*o, call, found_, receivers_);
+    e.contacts = std::move(collision.contacts);  // the slot keeps the buffer for later steps
   }
 }
 
@@ -556,23 +585,21 @@ void PhysicsWorld::DispatchEvents() {
 
 namespace {
 
-// The collider a query reached (the shape's child for a body), or null when the query skips it.
-using Pick = std::function<Collider*(const btCollisionObject*, int child)>;
-
+// `Filter` is PhysicsWorld::QueryFilter.
+template <class Filter>
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(btVector3 from, btVector3 to, float length, Pick pick,
-              std::function<bool(const btCollisionObject*)> admit, std::vector<RaycastHit>* all)
-      : from(from), to(to), length(length), pick(std::move(pick)), admit(std::move(admit)), all(all) {}
+  RayCallback(btVector3 from, btVector3 to, float length, const Filter& filter, std::vector<RaycastHit>* all)
+      : from(from), to(to), length(length), filter(filter), all(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return RayResultCallback::needsCollision(proxy) &&
-           admit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+           filter.Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // A compound shape reports the child it hit as the "triangle".
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = pick(r.m_collisionObject, child);
+    Collider* c = filter.Pick(r.m_collisionObject, child);
     if (!c) return m_closestHitFraction;
     btVector3 normal = normalInWorldSpace
                            ? r.m_hitNormalLocal
@@ -591,13 +618,36 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
   btVector3 from, to;
   float length;
-  Pick pick;
-  std::function<bool(const btCollisionObject*)> admit;
+  const Filter& filter;
   std::vector<RaycastHit>* all;
   RaycastHit best;
 };
 
 }  // namespace
+
+// Which colliders a query reports: those on the mask's layers, triggers only when asked for.
+struct PhysicsWorld::QueryFilter {
+  int layerMask;
+  bool withTriggers;
+
+  // The collider a query reached (the shape's child for a body), or null when the query skips it.
+  Collider* Pick(const btCollisionObject* object, int child) const {
+    Collider* c = ColliderOf(object, child);
+    if (!c || !Layers::InMask(c->GetGameObject().Layer(), layerMask) || (c->trigger_ && !withTriggers))
+      return nullptr;
+    return c;
+  }
+  // Whether any of an object's colliders could pass Pick: objects that cannot are skipped before the
+  // exact (and costly) shape test.
+  bool Admits(const btCollisionObject* object) const {
+    if (object->getUserIndex() == kColliderTag) return Pick(object, -1) != nullptr;
+    if (object->getUserIndex() != kBodyTag) return false;
+    const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->children_;
+    for (int k = 0; k < static_cast<int>(children.size()); ++k)
+      if (Pick(object, k)) return true;
+    return false;
+  }
+};
 
 bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                            QueryTriggers triggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
@@ -606,7 +656,8 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, int l
   Flush();
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  RayCallback callback(from, to, length, Picker(layerMask, triggers), Admitter(layerMask, triggers), all);
+  const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide};
+  RayCallback<QueryFilter> callback(from, to, length, filter, all);
   world_->rayTest(from, to, callback);
   if (closest && callback.hasHit()) *closest = callback.best;
   return callback.hasHit();
@@ -633,46 +684,63 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 
 namespace {
 
+template <class Filter>
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  explicit OverlapCallback(const Filter& filter) : filter(filter) {}
+
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     // Bullet keeps points that are merely close; only shapes that reach into the sphere count.
     if (cp.getDistance() > 0) return 0;
     const bool queryFirst = w0->getCollisionObject() == query;
-    if (Collider* c = pick(queryFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                           queryFirst ? index1 : index0))
+    if (Collider* c = filter.Pick(queryFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                  queryFirst ? index1 : index0))
       found.push_back(c);
     return 0;
   }
 
   const btCollisionObject* query = nullptr;
-  Pick pick;
+  const Filter& filter;
   std::vector<Collider*> found;
 };
 
+// Gathers the broadphase proxies whose boxes meet the query's box.
+template <class Filter>
+struct BoundsCallback : btBroadphaseAabbCallback {
+  BoundsCallback(const Filter& filter, btVector3 low, btVector3 high, std::vector<Collider*>& out)
+      : filter(filter), low(low), high(high), out(out) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == kColliderTag) {
+      if (Collider* c = filter.Pick(object, -1)) out.push_back(c);
+      return true;
+    }
+    if (object->getUserIndex() != kBodyTag) return true;
+    // A body's shape is a compound of its colliders: each child has its own bounds.
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (!shape->isCompound()) {
+      if (Collider* c = filter.Pick(object, 0)) out.push_back(c);
+      return true;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+      Collider* c = filter.Pick(object, k);
+      if (!c) continue;
+      btVector3 childLow, childHigh;
+      compound->getChildShape(k)->getAabb(object->getWorldTransform() * compound->getChildTransform(k),
+                                          childLow, childHigh);
+      if (TestAabbAgainstAabb2(low, high, childLow, childHigh)) out.push_back(c);
+    }
+    return true;
+  }
+
+  const Filter& filter;
+  btVector3 low, high;
+  std::vector<Collider*>& out;
+};
+
 }  // namespace
-
-std::function<Collider*(const btCollisionObject*, int)> PhysicsWorld::Picker(int layerMask,
-                                                                             QueryTriggers triggers) {
-  const bool withTriggers = triggers == QueryTriggers::Collide;
-  return [layerMask, withTriggers](const btCollisionObject* object, int child) -> Collider* {
-    Collider* c = ColliderOf(object, child);
-    if (!c || !Layers::InMask(c->GetGameObject().Layer(), layerMask) || (c->trigger_ && !withTriggers))
-      return nullptr;
-    return c;
-  };
-}
-
-std::function<bool(const btCollisionObject*)> PhysicsWorld::Admitter(int layerMask, QueryTriggers triggers) {
-  return [pick = Picker(layerMask, triggers)](const btCollisionObject* object) {
-    if (object->getUserIndex() == kColliderTag) return pick(object, -1) != nullptr;
-    if (object->getUserIndex() != kBodyTag) return false;
-    const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->children_;
-    for (int k = 0; k < static_cast<int>(children.size()); ++k)
-      if (pick(object, k)) return true;
-    return false;
-  };
-}
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
                                                    QueryTriggers triggers) {
@@ -682,15 +750,27 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  OverlapCallback callback;
+  const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide};
+  OverlapCallback<QueryFilter> callback(filter);
   callback.query = &probe;
-  callback.pick = Picker(layerMask, triggers);
   world_->contactTest(&probe, callback);
   std::vector<Collider*>& found = callback.found;
   std::sort(found.begin(), found.end(),
             [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
+}
+
+void PhysicsWorld::CollidersInBounds(Vec3 low, Vec3 high, int layerMask, QueryTriggers triggers,
+                                     std::vector<Collider*>& out) {
+  out.clear();
+  Flush();
+  const QueryFilter filter{layerMask, triggers == QueryTriggers::Collide};
+  BoundsCallback<QueryFilter> callback(filter, ToBt(low), ToBt(high), out);
+  broadphase_->aabbTest(callback.low, callback.high, callback);
+  std::sort(out.begin(), out.end(),
+            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -63,6 +62,11 @@ class PhysicsWorld : public EngineModule {
                                      QueryTriggers triggers);
   // The colliders that reach inside the sphere, in the order they were enabled.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers);
+  // The colliders whose bounding boxes meet the box from `low` to `high`, in the order they were enabled,
+  // into `out` (cleared first). Only the broadphase and each collider's own bounds are consulted, with no
+  // exact shape test: for callers that test the shapes themselves, every step, without allocating.
+  void CollidersInBounds(Vec3 low, Vec3 high, int layerMask, QueryTriggers triggers,
+                         std::vector<Collider*>& out);
   // Brings bodies and static colliders to their objects' current poses now (each step does it first).
   void SyncTransforms();
 
@@ -75,6 +79,8 @@ class PhysicsWorld : public EngineModule {
   friend class LayerDispatcher;
   friend class DynamicsWorld;
 
+  struct QueryFilter;
+  struct PointRef;
   struct PendingEvent {
     Handle<Collider> self;
     Handle<Collider> other;
@@ -110,11 +116,8 @@ class PhysicsWorld : public EngineModule {
 
   bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers triggers,
                RaycastHit* closest, std::vector<RaycastHit>* all);
-  static std::function<Collider*(const btCollisionObject*, int)> Picker(int layerMask,
-                                                                        QueryTriggers triggers);
-  // Whether any of an object's colliders could pass the Picker: objects that cannot are skipped before
-  // the exact (and costly) shape test.
-  static std::function<bool(const btCollisionObject*)> Admitter(int layerMask, QueryTriggers triggers);
+  // Takes the next event slot; returns its index in events_.
+  size_t AddEvent(Collider* self, Collider* other, bool trigger, Vec3 relativeVelocity);
   static Rigidbody* BodyOf(const btCollisionObject* object);
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
   static bool PairCollides(const btCollisionObject* a, const btCollisionObject* b);
@@ -133,7 +136,15 @@ class PhysicsWorld : public EngineModule {
   std::vector<Joint*> joints_;
   bool bodiesUnsorted_ = false;
   std::vector<uint64_t> touching_;  // collider pairs touching after the last step, sorted
+  // The events of the last step are the first eventCount_; the slots past them keep their contact
+  // buffers for the next steps, as do the other per-step scratch buffers.
   std::vector<PendingEvent> events_;
+  size_t eventCount_ = 0;
+  std::vector<PendingEvent> dispatching_;
+  std::vector<PointRef> points_;
+  std::vector<uint64_t> touchingNext_;
+  std::vector<Component*> found_;
+  std::vector<Handle<Component>> receivers_;
 };
 
 }  // namespace engine

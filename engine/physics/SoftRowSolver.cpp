@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "engine/physics/JointConstraint.h"
+#include "engine/physics/SimdRows.h"
 
 namespace engine {
+
+void SoftRowSolver::InstallRows() {
+  if (btSingleConstraintRowSolver generic = SimdRows::Generic())
+    m_resolveSingleConstraintRowGeneric = generic;
+  if (btSingleConstraintRowSolver lower = SimdRows::LowerLimit())
+    m_resolveSingleConstraintRowLowerLimit = lower;
+}
 
 btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
@@ -13,6 +21,8 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                                                      btIDebugDraw* debugDrawer) {
   btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  // Bullet's setup puts its own row functions back at every step.
+  InstallRows();
   rows_.clear();
   const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
   // The rows of the constraints lie in the pool in the order of `constraints`, as Bullet converted them.

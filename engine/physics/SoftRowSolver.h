@@ -15,6 +15,8 @@ class JointConstraint;
 // - every row starts from the impulse it ended the last step with (Bullet warm-starts only contacts), so
 //   that a standing body's chain of joints converges within the step's iterations instead of sagging and
 //   creeping.
+// - the rows are solved by our vector row functions (SimdRows) where the CPU has them, since the
+//   system's Bullet is built with scalar rows only.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -25,6 +27,8 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
                                          const btContactSolverInfo& info) override;
 
  private:
+  void InstallRows();
+
   struct OurRow {
     int pool;  // index in the non-contact pool
     JointConstraint* constraint;

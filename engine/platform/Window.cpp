@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace engine {
@@ -59,6 +61,19 @@ SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
   return SDL_CreateWindow(s.title.c_str(), at.x, at.y, at.width, at.height, flags);
 }
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+// The samples asked for: KNOTSHOT_MSAA when set, else the settings'.
+int WantedSamples(const WindowSettings& s, bool& forced) {
+  const char* env = std::getenv("KNOTSHOT_MSAA");
+  forced = env && *env;
+  return forced ? std::max(0, std::atoi(env)) : s.msaaSamples;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
@@ -74,9 +89,18 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   };
-  SDL_Window* window = CreateGlWindow(settings, settings.msaaSamples);
+  bool forced = false;
+  const int samples = WantedSamples(settings, forced);
+  SDL_Window* window = CreateGlWindow(settings, samples);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context && settings.msaaSamples > 0) {
+  const char* renderer = context ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+  const bool dropSamples = samples > 0 && context && !forced && !settings.msaaOnSoftwareGl && renderer &&
+                           IsSoftwareRenderer(renderer);
+  if (dropSamples) {
+    KeepGlDriversLoaded();  // closing this first window would unload the driver with what it leaked
+    SDL_GL_DeleteContext(context);
+  }
+  if ((!context && samples > 0) || dropSamples) {
     if (window) SDL_DestroyWindow(window);
     window = CreateGlWindow(settings, 0);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -102,6 +126,21 @@ Window::~Window() {
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::Renderer() const {
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+bool Window::SoftwareRenderer() const {
+  return IsSoftwareRenderer(Renderer());
+}
+
+int Window::Samples() const {
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  return samples;
 }
 
 std::string Window::VideoDriver() const {

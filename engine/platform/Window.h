@@ -21,7 +21,11 @@ struct WindowSettings {
   std::optional<IntRect> remembered = std::nullopt;
   bool fullscreen = false;
   bool vsync = true;
-  int msaaSamples = 4;  // 0 for none; dropped when the driver cannot provide it
+  // 0 for none; dropped when the driver cannot provide it, and on a software GL renderer (llvmpipe and
+  // the like), where it costs about a third of every frame, unless `msaaOnSoftwareGl` says otherwise.
+  // The environment variable KNOTSHOT_MSAA (a sample count, 0 for none) overrides both.
+  int msaaSamples = 4;
+  bool msaaOnSoftwareGl = false;
 };
 
 // The SDL window with its OpenGL 3.3 core context, current on the calling thread while the window lives.
@@ -35,6 +39,11 @@ class Window {
 
   // The SDL video driver in use ("x11", "wayland", "offscreen", ...).
   std::string VideoDriver() const;
+  // The GL renderer's name, and whether it rasterizes on the CPU.
+  std::string Renderer() const;
+  bool SoftwareRenderer() const;
+  // The samples per pixel of the window's framebuffer (0 without multisampling).
+  int Samples() const;
   void WindowSize(int& width, int& height) const;
   void DrawableSize(int& width, int& height) const;
   // The window's position and size when it is not fullscreen (also while it is), in window coordinates.

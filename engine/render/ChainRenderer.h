@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -22,7 +23,9 @@ class ChainRenderer : public Renderer {
   float LinkSpacing() const { return spacing_; }
   void SetLinkSpacing(float spacing);
 
-  void SetPoints(std::vector<Vec3> worldPoints) { points_ = std::move(worldPoints); }
+  void SetPoints(std::span<const Vec3> worldPoints) {
+    points_.assign(worldPoints.begin(), worldPoints.end());
+  }
   const std::vector<Vec3>& Points() const { return points_; }
 
   void CollectDraws(DrawList& list) override;

@@ -8,8 +8,8 @@
 namespace engine {
 
 void ParticleEffect::LateUpdate() {
-  auto systems = GetGameObject().GetComponentsInChildren<ParticleSystem>();
-  if (std::none_of(systems.begin(), systems.end(), [](ParticleSystem* s) { return s->IsAlive(); }))
+  GetGameObject().GetComponentsInChildren(systems_);
+  if (std::none_of(systems_.begin(), systems_.end(), [](ParticleSystem* s) { return s->IsAlive(); }))
     GetGameObject().SetActive(false);
 }
 

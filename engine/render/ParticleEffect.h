@@ -1,14 +1,21 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class ParticleSystem;
 
 // A one-shot effect object: once none of the particle systems on it and below it is alive, it
 // deactivates its object, which hands a pooled effect back to its pool.
 class ParticleEffect : public Component {
  public:
   void LateUpdate() override;
+
+ private:
+  std::vector<ParticleSystem*> systems_;  // scratch
 };
 
 }  // namespace engine

@@ -115,6 +115,7 @@ RenderModule::RenderModule(std::shared_ptr<Window> window) : window_(std::move(w
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                GL_FLOAT, nullptr);
+  // Linear filtering of a comparison texture is the hardware's 2×2 percentage-closer filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -266,8 +267,27 @@ void RenderModule::RenderCamera(const Camera& camera, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+int RenderModule::ShadowMapSize(int viewWidth, int viewHeight) {
+  // About one texel per view pixel across the shadowed region: a portrait phone view gets 1024².
+  const int longest = std::max(viewWidth, viewHeight);
+  int size = kMinShadowSize;
+  while (size < kMaxShadowSize && size * 2 <= longest) size *= 2;
+  return size;
+}
+
+void RenderModule::ResizeShadowMap(int size) {
+  if (size == shadowSize_) return;
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void RenderModule::RenderShadowMap(const Camera& camera, const std::vector<size_t>& visible) {
   const RenderSettings& settings = RenderSettings::Current();
+  const Camera::PixelRect pixels = camera.GetPixelRect();
+  ResizeShadowMap(ShadowMapSize(static_cast<int>(pixels.width), static_cast<int>(pixels.height)));
   Vec3 dir = Light::Sun()->Direction().Normalized();
   // A sphere around the part of the view that gets shadows keeps the map's size steady as the camera turns.
   float reach = std::min(settings.shadowDistance, camera.FarClip());

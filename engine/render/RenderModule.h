@@ -28,6 +28,9 @@ class RenderModule : public EngineModule {
     int particles = 0;
   };
 
+  static constexpr int kMinShadowSize = 512;
+  static constexpr int kMaxShadowSize = 2048;
+
   explicit RenderModule(std::shared_ptr<Window> window);
   ~RenderModule() override;
 
@@ -40,12 +43,16 @@ class RenderModule : public EngineModule {
   // before the swap.
   Image CaptureFrame() const;
   const FrameStats& LastFrameStats() const { return stats_; }
+  // The shadow map's side for a view of this many pixels: a power of two near the view's longer side.
+  static int ShadowMapSize(int viewWidth, int viewHeight);
+  int ShadowMapSizeInUse() const { return shadowSize_; }
 
  private:
   // Paints what lies outside the game's area of the window (bars on a window of another shape) black.
   void ClearBars();
   void RenderCamera(const Camera& camera, int width, int height);
   void RenderShadowMap(const Camera& camera, const std::vector<size_t>& visible);
+  void ResizeShadowMap(int size);
   void DrawSky(const Camera& camera);
   void DrawParticles(const Camera& camera);
   void SetSceneUniforms(gl::ShaderProgram& program, const Camera& camera);
@@ -59,7 +66,7 @@ class RenderModule : public EngineModule {
   std::unique_ptr<gl::ShaderProgram> meshProgram_, depthProgram_, skyProgram_, particleProgram_;
   unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0, emptyVao_ = 0;
   unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = kMaxShadowSize;
   Mat4 lightViewProj_;
   float shadowTexel_ = 0;
   bool shadowsOn_ = false;

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-void RopeRenderer::SetPoints(std::vector<Vec3> worldPoints) {
-  points_ = std::move(worldPoints);
+void RopeRenderer::SetPoints(std::span<const Vec3> worldPoints) {
+  points_.assign(worldPoints.begin(), worldPoints.end());
   dirty_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -17,7 +18,7 @@ class RopeRenderer : public Renderer {
     SetSharedMaterial(std::move(material));
   }
 
-  void SetPoints(std::vector<Vec3> worldPoints);
+  void SetPoints(std::span<const Vec3> worldPoints);
   const std::vector<Vec3>& Points() const { return points_; }
   float Radius() const { return radius_; }
   void SetRadius(float r);

@@ -56,12 +56,12 @@ std::vector<int> ParticleAttachment::HeldParticles(const Rope& rope) const {
   return out;
 }
 
-std::vector<ParticleAttachment::Hold> ParticleAttachment::Holds(const Rope& rope) {
-  std::vector<Hold> out;
+std::span<const ParticleAttachment::Hold> ParticleAttachment::Holds(const Rope& rope) {
+  holds_.clear();
   int first, count;
   if (!Holding() || !Range(rope, first, count)) {
     held_ = false;
-    return out;
+    return holds_;
   }
   const Transform& t = target_->GetTransform();
   // Taking hold (again) captures the run's shape around the offset point.
@@ -74,8 +74,8 @@ std::vector<ParticleAttachment::Hold> ParticleAttachment::Holds(const Rope& rope
   }
   held_ = true;
   const Mat4 toWorld = t.LocalToWorld();
-  for (int i = 0; i < count; ++i) out.push_back({first + i, toWorld.MultiplyPoint3x4(localPoints_[i])});
-  return out;
+  for (int i = 0; i < count; ++i) holds_.push_back({first + i, toWorld.MultiplyPoint3x4(localPoints_[i])});
+  return holds_;
 }
 
 Rigidbody* ParticleAttachment::CoupledBody() const {

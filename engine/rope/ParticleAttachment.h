@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -46,7 +47,8 @@ class ParticleAttachment : public Component {
     int particle;
     Vec3 point;
   };
-  std::vector<Hold> Holds(const Rope& rope);
+  // The list lives in the attachment until its next call (empty while letting go).
+  std::span<const Hold> Holds(const Rope& rope);
   // The rigid body that feels the rope in dynamic mode (nearest up the target's hierarchy; null when the
   // mode is static, the target has none or the body is kinematic).
   Rigidbody* CoupledBody() const;
@@ -63,6 +65,7 @@ class ParticleAttachment : public Component {
   int count_ = 1;
   // The held particles' points in the target's frame, captured when the attachment took hold.
   std::vector<Vec3> localPoints_;
+  std::vector<Hold> holds_;
   int grabbedVersion_ = -1;  // the rope layout the points belong to
   bool held_ = false;        // held during the previous step
 };

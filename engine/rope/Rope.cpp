@@ -208,8 +208,9 @@ void Rope::CollectAttachments(float h) {
   proxies_.clear();
   ignoredObjects_.clear();
   ignoredBodies_.clear();
-  for (ParticleAttachment* a : GetGameObject().GetComponents<ParticleAttachment>()) {
-    const std::vector<ParticleAttachment::Hold> holds = a->Holds(*this);
+  GetGameObject().GetComponents(attachments_);
+  for (ParticleAttachment* a : attachments_) {
+    const std::span<const ParticleAttachment::Hold> holds = a->Holds(*this);
     if (holds.empty()) continue;
     // A rope never collides with what holds it.
     ignoredObjects_.push_back(&a->Target()->GetGameObject());
@@ -255,9 +256,11 @@ void Rope::CollectObstacles(PhysicsWorld& world, float dt) {
   // Far enough to catch what the particles may reach during this step at their current speed.
   const float reach = particleRadius_ + std::sqrt(travel) * static_cast<float>(substeps_) +
                       std::sqrt(gravity_.SqrMagnitude()) * dt * dt + 0.05f;
-  const Vec3 center = (low + high) * 0.5f;
-  const float radius = (high - low).Magnitude() * 0.5f + reach;
-  for (Collider* c : world.OverlapSphere(center, radius, collisionMask_, QueryTriggers::Ignore)) {
+  // The rope's own filters run on the broadphase's candidates; each particle's test against the shape
+  // is the exact one.
+  const Vec3 margin(reach, reach, reach);
+  world.CollidersInBounds(low - margin, high + margin, collisionMask_, QueryTriggers::Ignore, candidates_);
+  for (Collider* c : candidates_) {
     GameObject& owner = c->GetGameObject();
     if (std::find(ignoredObjects_.begin(), ignoredObjects_.end(), &owner) != ignoredObjects_.end()) continue;
     if (Rigidbody* body = c->AttachedRigidbody()) {
@@ -379,9 +382,11 @@ void Rope::ApplyProxyImpulses(float dt, float h) {
 
 void Rope::FeedRenderers() {
   GameObject& self = GetGameObject();
-  for (RopeRenderer* r : self.GetComponentsInChildren<RopeRenderer>())
+  self.GetComponentsInChildren(ropeRenderers_);
+  for (RopeRenderer* r : ropeRenderers_)
     if (r->GetGameObject().GetComponentInParent<Rope>() == this) r->SetPoints(positions_);
-  for (ChainRenderer* r : self.GetComponentsInChildren<ChainRenderer>())
+  self.GetComponentsInChildren(chainRenderers_);
+  for (ChainRenderer* r : chainRenderers_)
     if (r->GetGameObject().GetComponentInParent<Rope>() == this) r->SetPoints(positions_);
 }
 

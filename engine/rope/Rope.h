@@ -9,9 +9,13 @@
 
 namespace engine {
 
+class ChainRenderer;
+class Collider;
 class GameObject;
+class ParticleAttachment;
 class PhysicsWorld;
 class Rigidbody;
+class RopeRenderer;
 
 // A rope simulated as a chain of particles with position-based dynamics: distance constraints between
 // neighbours, an optional bending resistance, gravity, damping and collisions against colliders, solved a
@@ -139,6 +143,11 @@ class Rope : public Component {
   std::vector<RopeObstacle> obstacles_;
   std::vector<const GameObject*> ignoredObjects_;  // the attachments' targets
   std::vector<const Rigidbody*> ignoredBodies_;    // and their bodies
+  // Scratch lists, kept so that a step allocates nothing.
+  std::vector<ParticleAttachment*> attachments_;
+  std::vector<Collider*> candidates_;
+  std::vector<RopeRenderer*> ropeRenderers_;
+  std::vector<ChainRenderer*> chainRenderers_;
   Vec3 worldGravity_;
   Vec3 gravity_;  // scaled by the gravity scale
 };

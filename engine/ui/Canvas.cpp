@@ -75,18 +75,26 @@ void Canvas::UpdateLayout() {
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
+  std::vector<Canvas*> out;
+  ActiveCanvases(out);
+  return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
   auto& registry = Registry();
   std::erase_if(registry, [](const Handle<Canvas>& h) { return !h; });
-  std::vector<Canvas*> out;
+  out.clear();
   for (auto& h : registry)
     if (h->IsActiveAndEnabled()) out.push_back(h.Get());
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  auto before = [](const Canvas* a, const Canvas* b) {
     bool aOverlay = a->EffectiveMode() == RenderMode::ScreenSpaceOverlay;
     bool bOverlay = b->EffectiveMode() == RenderMode::ScreenSpaceOverlay;
     if (aOverlay != bOverlay) return !aOverlay;
     return a->SortOrder() < b->SortOrder();
-  });
-  return out;
+  };
+  // A stable insertion sort: a few canvases, and no buffer to allocate as std::stable_sort does.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine::ui

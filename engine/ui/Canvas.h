@@ -59,6 +59,8 @@ class Canvas : public Component {
   // Enabled canvases on active objects, in draw order: camera canvases first, then overlays, each by
   // sort order (stable among equals).
   static std::vector<Canvas*> ActiveCanvases();
+  // The same into `out` (cleared first), for callers that ask every frame.
+  static void ActiveCanvases(std::vector<Canvas*>& out);
 
  private:
   RenderMode mode_ = RenderMode::ScreenSpaceOverlay;

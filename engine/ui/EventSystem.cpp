@@ -44,11 +44,14 @@ EventSystem* EventSystem::Current() {
 }
 
 Graphic* EventSystem::Raycast(Vec2 screenPoint) {
-  auto canvases = Canvas::ActiveCanvases();
+  // Kept between calls: the bot and the game ask every frame.
+  static thread_local std::vector<Canvas*> canvases;
+  static thread_local std::vector<UiDrawItem> items;
+  Canvas::ActiveCanvases(canvases);
   // Laid out afresh: code may have moved or shown elements since the frame began.
   for (Canvas* canvas : canvases) canvas->UpdateLayout();
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    auto items = UiDrawList::Collect(**c);
+    UiDrawList::Collect(**c, items);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
       if (UiDrawList::Hits(*it, screenPoint)) return it->graphic;
   }
@@ -63,8 +66,9 @@ bool EventSystem::IsPointerOverUI(int fingerId) const {
 
 void EventSystem::BeginFrame() {
   // UI objects' world positions are screen points for the rest of the frame (coin flights read them).
-  for (Canvas* canvas : Canvas::ActiveCanvases()) canvas->UpdateLayout();
-  std::vector<Touch> touches = Input::Touches();
+  Canvas::ActiveCanvases(canvases_);
+  for (Canvas* canvas : canvases_) canvas->UpdateLayout();
+  const std::vector<Touch>& touches = Input::Touches();
   // Pointers whose touch is gone (it ended last frame) are forgotten.
   std::erase_if(pointers_, [&](const Pointer& p) {
     return std::none_of(touches.begin(), touches.end(),

@@ -9,6 +9,7 @@
 
 namespace engine::ui {
 
+class Canvas;
 class Graphic;
 class Selectable;
 class ScrollView;
@@ -60,6 +61,7 @@ class EventSystem : public EngineModule {
   void Release(Pointer& p, Vec2 position, bool canceled);
 
   std::vector<Pointer> pointers_;
+  std::vector<Canvas*> canvases_;  // scratch for each frame's layout
   Handle<GameObject> selected_;
   float dragThreshold_ = 12;
   EventSystem* previous_ = nullptr;

@@ -19,8 +19,29 @@ Sprite::Sprite(std::string name, std::shared_ptr<const engine::Image> image, Rec
                                 " image");
 }
 
+Sprite::Sprite(std::string name, int width, int height, Paint paint)
+    : name_(std::move(name)),
+      paint_(std::move(paint)),
+      pixelRect_{0, 0, static_cast<float>(width), static_cast<float>(height)} {
+  if (width <= 0 || height <= 0 || !paint_)
+    throw std::invalid_argument("sprite '" + name_ + "': nothing to paint");
+}
+
+const std::shared_ptr<const engine::Image>& Sprite::GetImage() const {
+  if (paint_) {
+    auto image = std::make_shared<engine::Image>(static_cast<int>(pixelRect_.width),
+                                                 static_cast<int>(pixelRect_.height));
+    Paint paint = std::move(paint_);
+    paint_ = nullptr;
+    paint(*image);
+    image_ = std::move(image);
+  }
+  return image_;
+}
+
 Rect Sprite::Uv() const {
-  float w = static_cast<float>(image_->Width()), h = static_cast<float>(image_->Height());
+  const auto& image = GetImage();
+  float w = static_cast<float>(image->Width()), h = static_cast<float>(image->Height());
   return {pixelRect_.x / w, pixelRect_.y / h, pixelRect_.width / w, pixelRect_.height / h};
 }
 

@@ -9,23 +9,34 @@
 namespace engine::ui {
 
 namespace {
-void CollectTree(GameObject& go, std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
+// `graphics` is scratch, used up before the children are visited.
+void CollectTree(GameObject& go, std::optional<Rect> clip, std::vector<UiDrawItem>& out,
+                 std::vector<Graphic*>& graphics) {
   if (!go.ActiveSelf()) return;
   if (auto* mask = go.GetComponent<RectMask>(); mask && mask->Enabled())
     if (auto* rt = go.GetComponent<RectTransform>()) {
       Rect bounds = rt->ScreenBounds();
       clip = clip ? Rect::Intersect(*clip, bounds) : bounds;
     }
-  for (Graphic* g : go.GetComponents<Graphic>())
+  go.GetComponents(graphics);
+  for (Graphic* g : graphics)
     if (g->Enabled()) out.push_back({g, clip});
-  for (Transform* child : go.GetTransform().Children()) CollectTree(child->GetGameObject(), clip, out);
+  for (Transform* child : go.GetTransform().Children())
+    CollectTree(child->GetGameObject(), clip, out, graphics);
 }
 }  // namespace
 
 std::vector<UiDrawItem> UiDrawList::Collect(Canvas& canvas) {
   std::vector<UiDrawItem> out;
-  if (canvas.GetGameObject().ActiveInHierarchy()) CollectTree(canvas.GetGameObject(), std::nullopt, out);
+  Collect(canvas, out);
   return out;
+}
+
+void UiDrawList::Collect(Canvas& canvas, std::vector<UiDrawItem>& out) {
+  out.clear();
+  static thread_local std::vector<Graphic*> graphics;
+  if (canvas.GetGameObject().ActiveInHierarchy())
+    CollectTree(canvas.GetGameObject(), std::nullopt, out, graphics);
 }
 
 bool UiDrawList::Hits(const UiDrawItem& item, Vec2 screenPoint) {

@@ -23,6 +23,8 @@ struct UiDrawItem {
 class UiDrawList {
  public:
   static std::vector<UiDrawItem> Collect(Canvas& canvas);
+  // The same into `out` (cleared first), for callers that ask every frame.
+  static void Collect(Canvas& canvas, std::vector<UiDrawItem>& out);
   // Whether the item takes a pointer at this screen point (a raycast target, inside its rect and clip).
   static bool Hits(const UiDrawItem& item, Vec2 screenPoint);
 };

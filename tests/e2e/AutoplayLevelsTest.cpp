@@ -5,9 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
-#include "app/GameStartup.h"
-#include "content/levels/LevelFile.h"
-#include "tests/support/ShippedLevels.h"
+#include "tests/support/HeadlessLevel.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
@@ -18,14 +16,6 @@ namespace {
 // design or tuning fault, not a reason to lower the bar.
 constexpr int kSeeds = 4;
 constexpr int kWinsNeeded = 3;
-
-// The level numbers from the file names alone: this runs when every test process starts.
-std::vector<int> ShippedLevels() {
-  std::vector<int> levels;
-  for (const auto& [number, file] : game::LevelFile::LevelFiles(testsupport::ShippedLevelDirectory()))
-    levels.push_back(number);
-  return levels;
-}
 
 class AutoplayLevelsTest : public testing::TestWithParam<int> {};
 
@@ -48,7 +38,7 @@ TEST_P(AutoplayLevelsTest, TheBotWinsMostRuns) {
   EXPECT_GE(wins, kWinsNeeded) << "LEVEL " << GetParam() << " was won " << wins << " times in " << kSeeds;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayLevelsTest, testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayLevelsTest, testing::ValuesIn(testsupport::ShippedLevels()),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Level" + std::to_string(info.param);
                          });

@@ -48,14 +48,8 @@ float Lit(vec3 n) {
   vec4 l = uLightViewProj * vec4(vWorld + n * uShadowTexel * 1.5, 1.0);
   vec3 c = l.xyz / l.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 texel = vec2(1.0) / vec2(textureSize(uShadowMap, 0));
-  // Four filtered taps a texel apart: each is itself a 2×2 comparison, so edges soften over 3 texels.
-  float sum = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    vec2 offset = vec2(float(i & 1), float(i >> 1)) - 0.5;
-    sum += texture(uShadowMap, vec3(c.xy + offset * texel * 1.5, c.z - 0.0008));
-  }
-  return sum * 0.25;
+  // One filtered tap: the sampler compares 2×2 texels and blends them, softening edges over a texel.
+  return texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
 }
 
 void main() {

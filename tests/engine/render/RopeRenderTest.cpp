@@ -39,7 +39,8 @@ TEST_F(RopeRenderTest, TubeSurroundsThePointsAtItsRadius) {
   ASSERT_EQ(list.meshes.size(), 1u);
   EXPECT_EQ(list.meshes[0].material->GetColor(), Color::Red());
   // Fewer than two distinct points draw nothing.
-  rope->SetPoints({{1, 1, 1}, {1, 1, 1}});
+  const std::vector<Vec3> onePlace{{1, 1, 1}, {1, 1, 1}};
+  rope->SetPoints(onePlace);
   list.Clear();
   rope->CollectDraws(list);
   EXPECT_TRUE(list.meshes.empty());

@@ -1,0 +1,119 @@
+#include "engine/physics/SimdRows.h"
+
+#include <cstring>
+
+namespace engine {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+using V4 = float __attribute__((vector_size(16)));
+static_assert(sizeof(btVector3) == sizeof(V4) && sizeof(btScalar) == sizeof(float));
+
+// btVector3 keeps its three components and a spare in 16 bytes.
+inline V4 Load(const btVector3& v) {
+  V4 r;
+  std::memcpy(&r, v.m_floats, sizeof r);
+  return r;
+}
+inline void Store(btVector3& v, V4 r) {
+  std::memcpy(v.m_floats, &r, sizeof r);
+}
+
+// Products four at a time, sums in the order of Bullet's scalar dot product: the same bits as its rows,
+// so that a run plays exactly as it does with them.
+inline btScalar Dot(const btVector3& a, const btVector3& b) {
+  const V4 p = Load(a) * Load(b);
+  return p[0] + p[1] + p[2];
+}
+
+// The row's impulse change before clamping, computed as Bullet's rows do.
+inline btScalar UnclampedDelta(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  const btScalar velocityA = Dot(c.m_contactNormal1, a.internalGetDeltaLinearVelocity()) +
+                             Dot(c.m_relpos1CrossNormal, a.internalGetDeltaAngularVelocity());
+  const btScalar velocityB = Dot(c.m_contactNormal2, b.internalGetDeltaLinearVelocity()) +
+                             Dot(c.m_relpos2CrossNormal, b.internalGetDeltaAngularVelocity());
+  btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+  delta -= velocityA * c.m_jacDiagABInv;
+  delta -= velocityB * c.m_jacDiagABInv;
+  return delta;
+}
+
+inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+  if (!body.m_originalBody) return;
+  Store(body.m_deltaLinearVelocity, Load(body.m_deltaLinearVelocity) + Load(normal) * Load(body.m_invMass) *
+                                                                           impulse *
+                                                                           Load(body.m_linearFactor));
+  Store(body.m_deltaAngularVelocity,
+        Load(body.m_deltaAngularVelocity) + Load(angular) * (impulse * Load(body.m_angularFactor)));
+}
+
+inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, btScalar delta) {
+  Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+  Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+  return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
+                                                                        const btSolverConstraint& c) {
+  const btScalar applied = c.m_appliedImpulse;
+  btScalar delta = UnclampedDelta(a, b, c);
+  const btScalar sum = applied + delta;
+  if (sum < c.m_lowerLimit) {
+    delta = c.m_lowerLimit - applied;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else if (sum > c.m_upperLimit) {
+    delta = c.m_upperLimit - applied;
+    c.m_appliedImpulse = c.m_upperLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  return Finish(a, b, c, delta);
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b,
+                                                                           const btSolverConstraint& c) {
+  const btScalar applied = c.m_appliedImpulse;
+  btScalar delta = UnclampedDelta(a, b, c);
+  const btScalar sum = applied + delta;
+  if (sum < c.m_lowerLimit) {
+    delta = c.m_lowerLimit - applied;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  return Finish(a, b, c, delta);
+}
+
+}  // namespace
+
+btSingleConstraintRowSolver SimdRows::Generic() {
+  return &SolveGeneric;
+}
+
+btSingleConstraintRowSolver SimdRows::LowerLimit() {
+  return &SolveLowerLimit;
+}
+
+const char* SimdRows::InstructionSet() {
+  return __builtin_cpu_supports("avx2") ? "avx2" : "sse2";
+}
+
+#else
+
+btSingleConstraintRowSolver SimdRows::Generic() {
+  return nullptr;
+}
+
+btSingleConstraintRowSolver SimdRows::LowerLimit() {
+  return nullptr;
+}
+
+const char* SimdRows::InstructionSet() {
+  return "none";
+}
+
+#endif
+
+}  // namespace engine
