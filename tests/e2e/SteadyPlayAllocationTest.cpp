@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/UiManager.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessLevel.h"
 
@@ -11,8 +12,10 @@ namespace {
 using testsupport::HeadlessLevel;
 using testsupport::HeapAllocations;
 
-// The first seconds build what a level keeps (pools, caches, scratch buffers) and start its idle motions.
+// The first seconds on the start screen build what a level keeps (pools, caches, scratch buffers) and
+// start its idle motions. A level that opens with a cutscene reaches its start screen when it ends.
 constexpr int kSettleFrames = 120;
+constexpr int kMostFramesToStartScreen = 60 * 60;
 constexpr int kWatchedFrames = 300;
 
 class SteadyPlayAllocationTest : public testing::TestWithParam<int> {};
@@ -21,8 +24,14 @@ class SteadyPlayAllocationTest : public testing::TestWithParam<int> {};
 // water, the menu's animations, the UI laid out every frame) allocates nothing per frame.
 TEST_P(SteadyPlayAllocationTest, ALevelRunningAllocatesNothingPerFrame) {
   HeadlessLevel level(GetParam(), 1, HeadlessLevel::Bot::Absent);
+  int frames = 0;
+  while (!(game::UiManager::instance && game::UiManager::instance->InitComplete)) {
+    ASSERT_EQ(level.Frames(1), 1);
+    ASSERT_LT(++frames, kMostFramesToStartScreen) << "the start screen never came up";
+  }
   ASSERT_EQ(level.Frames(kSettleFrames), kSettleFrames);
-  for (int frame = kSettleFrames; frame < kSettleFrames + kWatchedFrames; ++frame) {
+  frames += kSettleFrames;
+  for (int frame = frames; frame < frames + kWatchedFrames; ++frame) {
     const HeapAllocations before = HeapAllocations::Now();
     ASSERT_EQ(level.Frames(1), 1);
     const HeapAllocations used = HeapAllocations::Now() - before;
