@@ -59,7 +59,7 @@ void Deliver(GameObject& object, Fn fn) {
   for (Component* c : object.GetComponents<Component>()) components.emplace_back(c);
   for (auto& handle : components) {
     if (!self || !self->ActiveInHierarchy()) return;
-    if (Component* c = handle.Get()) fn(*c);
+    if (Component* c = handle.Get(); c && !c->DestroyQueued()) fn(*c);
   }
 }
 
