@@ -128,13 +128,18 @@ constexpr PartLayout kParts[P::kPartCount] = {
      20},
 };
 
-// Measured on flat ground with a rope's push (the same impulse on every part): at these masses, four times
-// the proportions above, a push of 30 slides a standing grunt about a metre and leaves it standing, one of
-// 90 sends it ten metres, off any platform. The drives grow with the masses (the controller's default
-// strengths hold the masses above), and a higher angular speed cap lets them reach full strength, so
-// that legs thrown forward by a push stand the figure up again instead of leaving it sitting.
-constexpr float kMassFactor = 4;
+// Tuned on flat ground with a rope's body hit (the same impulse on every part, see the hit reaction
+// test): at six times the proportions above a normal rope (force 30) staggers a grunt back about a metre
+// and it stands again, a fully upgraded gun's (88) drives it several metres, a killing hit drops it where
+// it stands and a powered shot throws the ragdoll. The drives grow with half the masses, so that the
+// balance gives a little under a hit instead of holding the figure rigid; a higher angular speed cap
+// lets them reach full strength, so that legs thrown forward by a push stand the figure up again. The
+// feet grip the ground (friction 2 against the floor's 0.6 averages 1.3), so that a hit tips the figure
+// over its feet before they slide.
+constexpr float kMassFactor = 6;
+constexpr float kDriveFactor = 0.5f;
 constexpr float kMaxAngularSpeed = 20;
+constexpr float kFootFriction = 2;
 
 GameObject* Helper(const char* name, Transform& parent, Vec3 localPosition) {
   GameObject* o = GameObject::Create(name, &parent);
@@ -245,7 +250,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   const float scale = Scale(kind);
   // Mass grows with volume; the drives grow with the weight they hold up over the longer levers.
   const float massScale = kMassFactor * scale * scale * scale;
-  const float strengthScale = massScale * scale;
+  const float strengthScale = massScale * scale * kDriveFactor;
 
   GameObject* enemy = GameObject::Create("Enemy", parent);
   enemy->SetTag("Enemy");
@@ -263,7 +268,9 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     bodies[i] = part->AddComponent<Rigidbody>();
     bodies[i]->SetMass(layout.mass * massScale);
     bodies[i]->SetMaxAngularVelocity(kMaxAngularSpeed);
-    part->AddComponent<engine::BoxCollider>()->SetSize(layout.size * scale);
+    auto* box = part->AddComponent<engine::BoxCollider>();
+    box->SetSize(layout.size * scale);
+    if (i == kRightFoot || i == kLeftFoot) box->SetFriction(kFootFriction);
     joints[i] = MakeJoint(*part, i, layout, layout.connected < 0 ? nullptr : bodies[layout.connected], scale);
     EnemyLook::Dress(*part, i, layout.size * scale, kind);
     parts[i] = part;

@@ -1,6 +1,7 @@
 #include "game/enemies/APRController.h"
 
 #include <limits>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -163,6 +164,7 @@ void APRController::GroundCheck() {
 }
 
 void APRController::ActivateRagdoll() {
+  EndIdleSway();
   isRagdoll = true;
   balanced = false;
   SetDrive(kRootJoint, DriveOff);
@@ -373,9 +375,9 @@ engine::Routine APRController::delayIdleAnim() {
   co_await engine::WaitForSeconds(1);
   Rigidbody* head = rb[2].Get();
   GameObject* end = ChildObject(Head.Get(), 1);
-  if (!head || !end) co_return;
+  if (!head || !end || swayEnded_) co_return;
   engine::Handle<Rigidbody> body = head;
-  engine::Tweens::ToOn(
+  sway_ = engine::Tweens::ToOn(
       *head, [body] { return body->Position(); }, [body](Vec3 p) { body->MovePosition(p); },
       end->GetTransform().Position(), 1)
       ->SetEase(engine::Ease::Linear)
@@ -383,8 +385,14 @@ engine::Routine APRController::delayIdleAnim() {
       ->SetId(kIdleSwayId);
 }
 
+void APRController::EndIdleSway() {
+  swayEnded_ = true;
+  if (engine::TweenPtr tween = std::exchange(sway_, nullptr)) tween->Kill();
+}
+
 void APRController::MoveStress() {
   if (inStress) return;
+  EndIdleSway();
   GameObject& self = GetGameObject();
   if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InAirBeforeFollow();
   inStress = true;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/tween/Tween.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -97,6 +98,9 @@ class APRController : public engine::Component {
   void InitMove(engine::GameObject* target);
   void InitLockOn(engine::GameObject* target);
   engine::Routine delayIdleAnim();
+  // Ends this body's idle sway: the sway moves the head along its path in the world, which would hold
+  // a hit or falling body up by its head.
+  void EndIdleSway();
 
   // The stun of a barrel blast: four seconds without walking, turning or watching the player.
   static constexpr float kStunTime = 4;
@@ -116,6 +120,8 @@ class APRController : public engine::Component {
 
   engine::Handle<engine::GameObject> LockHelper;
   engine::Handle<engine::GameObject> StunEffect;
+  engine::TweenPtr sway_;
+  bool swayEnded_ = false;
 };
 
 }  // namespace game

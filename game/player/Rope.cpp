@@ -141,6 +141,7 @@ void Rope::EnemyHit(GameObject& touched) {
     if (tag == "Root") enemy->HitRoot();
   }
 
+  if (APRController* apr = enemy->GetGameObject().GetComponent<APRController>()) apr->EndIdleSway();
   const float power = GameManager::instance ? GameManager::instance->RopeForcePower : 0;
   const RopeGunMover* mover = ropGunMover.Get();
   const engine::Vec3 push = (mover ? mover->GetTransform().Forward() : GetTransform().Forward()) * power;

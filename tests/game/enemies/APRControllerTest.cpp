@@ -93,7 +93,7 @@ TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {
   for (Case c : {Case{30, false}, Case{90, true}}) {
     SCOPED_TRACE(c.force);
     LoadScene([](Scene&) {});
-    Floor({0, 2, 0}, {6, 1, 6});     // the platform
+    Floor({0, 2, 0}, {6, 1, 4});     // the platform, two metres of it behind the figure
     Floor({0, -2, 0}, {60, 1, 60});  // the ground far below it
     APRController* apr = Spawn({0, 2, 0});
     EndSway();
@@ -110,7 +110,7 @@ TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {
 }
 
 TEST_F(APRControllerTest, FallsIntoRagdollOffALedgeAndGetsUpOnceAtRest) {
-  Floor({0, 2.5f, 0}, {6, 1, 6});
+  Floor({0, 2.5f, 0}, {6, 1, 4});
   Floor({0, 0, 0}, {60, 1, 60});
   APRController* apr = Spawn({0, 2.5f, 0});
   EndSway();
@@ -119,7 +119,7 @@ TEST_F(APRControllerTest, FallsIntoRagdollOffALedgeAndGetsUpOnceAtRest) {
   Run(3, [&] { ragdolled |= apr->isRagdoll; });
   EXPECT_TRUE(ragdolled);
   EXPECT_LT(Pelvis(*apr).y, 1.5f);  // down on the ground
-  EXPECT_GT(Pelvis(*apr).z, 3.0f);  // beyond the platform's edge
+  EXPECT_GT(Pelvis(*apr).z, 2.0f);  // beyond the platform's edge
   Run(6);
   EXPECT_TRUE(apr->balanced);
   EXPECT_FALSE(apr->isRagdoll);
