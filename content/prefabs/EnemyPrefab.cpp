@@ -299,13 +299,25 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   Transform& body = parts[kBody]->GetTransform();
   GameObject* tie1 = Helper("testChiz1", body, Vec3(0.07f, -0.18f, -0.2f) * scale);
   GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);
-  Helper("WeaponHolder", parts[kRightHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
-  Helper("WeaponHolder", parts[kLeftHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
-
   for (int hand : {kRightHand, kLeftHand}) {
-    Transform& holder = *parts[hand]->GetTransform().GetChild(0);
-    if (options.armed) EnemyLook::BuildWeapons(holder, scale);
-    holder.GetGameObject().AddComponent<EnemyRandomWeapon>();
+    // The grip, tagged "Weapon", is the trigger a rope touches to knock the weapon away; its first child
+    // holds the weapons to choose from. Both carry an EnemyRandomWeapon: the hand's (the grip's) drops
+    // the holder with its weapon when the hand gives out, the holder's drops the weapon a rope touched.
+    GameObject* grip = Helper("Weapon", parts[hand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
+    if (options.armed) {
+      grip->SetTag(EnemyRandomWeapon::kWeaponTag);
+      grip->SetLayer(GameLayers::kHeldWeapon);
+    }
+    GameObject* holder = Helper("WeaponHolder", grip->GetTransform(), {});
+    if (options.armed) {
+      auto* box = grip->AddComponent<engine::BoxCollider>();
+      box->SetSize(EnemyLook::kWeaponBounds * scale);
+      box->SetCenter(EnemyLook::kWeaponCenter * scale);
+      box->SetTrigger(true);
+      EnemyLook::BuildWeapons(holder->GetTransform(), scale);
+    }
+    holder->AddComponent<EnemyRandomWeapon>();
+    grip->AddComponent<EnemyRandomWeapon>();
   }
   GameObject* emotes = Helper("EmoteController", head, {});
   GameObject* detectorHolder = Helper("PlayerDetector", body, {});

@@ -56,14 +56,22 @@ void Rope::Awake() {
 }
 
 void Rope::OnCollisionEnter(const engine::Collision& collision) {
-  if (hit || !collision.gameObject) return;
+  if (collision.gameObject) Contact(*collision.gameObject);
+}
+
+void Rope::OnTriggerEnter(engine::Collider& other) {
+  if (other.GetGameObject().CompareTag("Weapon")) Contact(other.GetGameObject());
+}
+
+void Rope::Contact(GameObject& touched) {
+  if (hit) return;
   hit = true;
   if (RopeGunMover* mover = ropGunMover.Get()) {
     mover->dis = false;
     mover->stop();
   }
   if (SuperPower()) ShowEffect(ObjectPooler::kSuperPowerImpact, GetTransform().Position());
-  Dispatch(*collision.gameObject);
+  Dispatch(touched);
 }
 
 void Rope::Dispatch(GameObject& touched) {
