@@ -394,7 +394,10 @@ void APRController::MoveStress() {
   if (inStress) return;
   EndIdleSway();
   GameObject& self = GetGameObject();
-  if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InAirBeforeFollow();
+  if (Enemy* enemy = self.GetComponent<Enemy>()) {
+    enemy->hitOrPushed = true;
+    enemy->InAirBeforeFollow();
+  }
   inStress = true;
   lockOnBool = false;
   MoveOnBackup = MoveOn;

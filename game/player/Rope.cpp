@@ -149,6 +149,7 @@ void Rope::EnemyHit(GameObject& touched) {
     if (tag == "Root") enemy->HitRoot();
   }
 
+  enemy->hitOrPushed = true;
   if (APRController* apr = enemy->GetGameObject().GetComponent<APRController>()) apr->EndIdleSway();
   const float power = GameManager::instance ? GameManager::instance->RopeForcePower : 0;
   const RopeGunMover* mover = ropGunMover.Get();
