@@ -283,6 +283,8 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   apr->coreStrength *= strengthScale;
   apr->armReachStiffness *= strengthScale;
   apr->FeetMountForce *= massScale;
+  // The ground probe reaches as far below a bigger body's pelvis as below the grunt's.
+  apr->balanceHeight *= scale;
 
   // The scene drives are the standing ones; the torso and the hands keep theirs in every state.
   SetDrive(*joints[kRoot], apr->balanceStrength);
@@ -346,6 +348,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     auto* boss = enemy->AddComponent<BossActions>();
     boss->myObject = parts[kBody];
     boss->maxDistanceToJump = kBossJumpDistance;
+    apr->jumpForce = kBossJumpSpeed;
   }
 
   for (int foot : {kRightFoot, kLeftFoot}) {

@@ -68,6 +68,8 @@ class EnemyPrefab {
   static int EnemyId(EnemyKind kind);
   // How near the player must come for the boss's leap.
   static constexpr float kBossJumpDistance = 6;
+  // The upward speed of the boss's leap, held through its take-off: it rises about a metre and a half.
+  static constexpr float kBossJumpSpeed = 6;
 };
 
 }  // namespace game
