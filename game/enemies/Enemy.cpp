@@ -450,7 +450,10 @@ engine::Routine Enemy::CantMoveCheck() {
   while (true) {
     co_await engine::WaitForSeconds(1);
     const Vec3 now = headPosition();
-    stuck = Vec3::Distance(now, last) < kStuckDistance ? stuck + 1 : 0;
+    // A stunned enemy stands still by design and walks on afterwards: its stun is not being stuck.
+    const APRController* controller = apr.Get();
+    const bool stunned = controller && controller->inStress;
+    stuck = !stunned && Vec3::Distance(now, last) < kStuckDistance ? stuck + 1 : 0;
     last = now;
     if (stuck >= kStuckChecks) {
       if (!dead) StartDead();

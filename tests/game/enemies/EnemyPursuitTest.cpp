@@ -94,6 +94,25 @@ TEST_F(EnemyPursuitTest, AStunDuringThePursuitStopsTheWalkAndItYellsWhenItWalksO
   EXPECT_TRUE(Apr(*enemy).inStress);
 }
 
+// Standing still through its stun is not being stuck: whenever the stun falls in the stuck check's
+// seconds, the enemy walks on afterwards.
+TEST_F(EnemyPursuitTest, AStunnedPursuerWalksOnInsteadOfBeingCountedStuck) {
+  for (float offset : {0.0f, 0.25f, 0.5f, 0.75f}) {
+    SCOPED_TRACE(offset);
+    Fresh();
+    Enemy* enemy = Waiting();
+    player->GetTransform().SetPosition({0, 0.9f, -30});
+    Follow(*enemy).maxDistance = 40;
+    Run(1.5);
+    ASSERT_TRUE(Follow(*enemy).follow);
+    Run(1.5 + offset);
+    Apr(*enemy).MoveStress();
+    Run(5);
+    EXPECT_FALSE(enemy->dead);
+    EXPECT_TRUE(Apr(*enemy).MoveOn);
+  }
+}
+
 TEST_F(EnemyPursuitTest, KindThreeKeepsYellingInTwoSeriesUntilItIsDown) {
   struct Case {
     int id;
