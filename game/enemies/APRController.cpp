@@ -1,5 +1,6 @@
 #include "game/enemies/APRController.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -255,7 +256,16 @@ void APRController::BarrelImpact() {
 void APRController::MoveForwardBackward() {
   if (MoveOn) {
     if (Rigidbody* body = rb[0].Get()) {
-      const Vec3 forward = body->GetTransform().Forward() * moveSpeed;
+      const Vec3 facing = body->GetTransform().Forward();
+      // The legs and feet drag on the root (or push it on), so the figure as a whole would walk off
+      // its speed: the root's speed is corrected until the torso keeps to `moveSpeed`.
+      if (const Rigidbody* torso = rb[1].Get()) {
+        const Vec3 v = torso->Velocity();
+        const float along = v.x * facing.x + v.z * facing.z;
+        walkCorrection_ = std::clamp(walkCorrection_ + (moveSpeed - along) * kWalkCorrectionRate * Time::DeltaTime(),
+                                     -kWalkCorrectionLimit * moveSpeed, kWalkCorrectionLimit * moveSpeed);
+      }
+      const Vec3 forward = facing * (moveSpeed + walkCorrection_);
       body->SetVelocity({forward.x, body->Velocity().y, forward.z});
     }
     if (!WalkForward && !moveAxisUsed) {
@@ -270,6 +280,7 @@ void APRController::MoveForwardBackward() {
     WalkForward = false;
     isKeyDown = false;
     moveAxisUsed = false;
+    walkCorrection_ = 0;
   }
 }
 

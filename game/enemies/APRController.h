@@ -120,6 +120,11 @@ class APRController : public engine::Component {
 
   engine::Handle<engine::GameObject> LockHelper;
   engine::Handle<engine::GameObject> StunEffect;
+  // How fast the walk's speed correction follows the torso's shortfall (per second), and its bounds as
+  // a share of `moveSpeed`.
+  static constexpr float kWalkCorrectionRate = 2;
+  static constexpr float kWalkCorrectionLimit = 0.1f;
+  float walkCorrection_ = 0;
   engine::TweenPtr sway_;
   bool swayEnded_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/tween/Tweens.h"
 #include "tests/game/enemies/EnemyScene.h"
 
@@ -83,6 +85,27 @@ TEST_F(APRControllerTest, WalksToAMovingTargetWithoutFalling) {
   EXPECT_LT(Vec3::Distance({p.x, 0, p.z}, {goal.x, 0, goal.z}), 6.0f);  // it started 15 away
   EXPECT_LT(FacingError(*apr, goal), 20.0f);
   EXPECT_TRUE(apr->WalkForward);
+}
+
+TEST_F(APRControllerTest, EveryKindWalksAtItsMoveSpeed) {
+  for (EnemyKind kind : {EnemyKind::Grunt, EnemyKind::Heavy, EnemyKind::Skeleton, EnemyKind::Boss}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    LoadScene([](Scene&) {});
+    Floor({0, 0, 0}, {20, 1, 80});
+    APRController* apr = Spawn({0, 0, 20}, {kind});
+    GameObject* target = Target({0, 1, -60});
+    EndSway();
+    apr->InitLockOn(target);
+    apr->InitMove(target);
+    Run(2);
+    const Vec3 from = Pelvis(*apr);
+    Run(4);
+    const Vec3 to = Pelvis(*apr);
+    const float speed = Vec3::Distance({from.x, 0, from.z}, {to.x, 0, to.z}) / 4;
+    std::printf("kind %d walks at %.2f for a move speed of %.2f\n", static_cast<int>(kind), speed,
+                apr->moveSpeed);
+    EXPECT_NEAR(speed, apr->moveSpeed, apr->moveSpeed * 0.05f);
+  }
 }
 
 TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {

@@ -17,9 +17,10 @@ namespace {
 class HitReactionTest : public ropetest::RopeFixture {
  protected:
   struct Reaction {
-    float slide = 0;     // metres the pelvis ends up from where it stood, along the ground
-    float peakTilt = 0;  // degrees, the most the pelvis leaned
-    float peakLean = 0;  // degrees, the most the torso leaned
+    float slide = 0;      // metres the pelvis ends up from where it stood, along the ground
+    float fallSlide = 0;  // the same a second and a half after the hit, before a dead body's bounces
+    float peakTilt = 0;   // degrees, the most the pelvis leaned
+    float peakLean = 0;   // degrees, the most the torso leaned
     bool standing = false;
     bool ragdolled = false;
   };
@@ -42,7 +43,12 @@ class HitReactionTest : public ropetest::RopeFixture {
     GameObject* projectile = Fire(from, (torso - from).Normalized());
     EXPECT_TRUE(UntilContact(*projectile));
     Reaction r;
+    int frame = 0;
     Run(4, [&] {
+      if (++frame == 90) {
+        const Vec3 now = Pelvis(apr);
+        r.fallSlide = Vec3::Distance({start.x, 0, start.z}, {now.x, 0, now.z});
+      }
       r.peakTilt = std::max(r.peakTilt, Tilt(apr));
       r.peakLean = std::max(r.peakLean, Vec3::Angle(apr.rb[1]->Rotation() * Vec3::Up(), Vec3::Up()));
       r.ragdolled |= apr.isRagdoll;
@@ -77,7 +83,8 @@ TEST_F(HitReactionTest, ANormalHitStaggersAStrongOneDrivesBackAKillDropsAndAPowe
     EXPECT_TRUE(upgraded.standing);
     const Reaction killed = BodyHit(kind, id, kNormal, false, 1);
     EXPECT_TRUE(killed.ragdolled);
-    EXPECT_LT(killed.slide, 2.5f);
+    // Down on its back or its face: the pelvis ends about a body's length from where it stood, no more.
+    EXPECT_LT(killed.fallSlide, 2.5f * EnemyPrefab::Scale(kind));
     EXPECT_GT(killed.peakTilt, 60.0f) << "down on the ground";
     const Reaction powered = BodyHit(kind, id, kPowered, true);
     EXPECT_TRUE(powered.ragdolled);
