@@ -305,20 +305,19 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     // The grip, tagged "Weapon", is the trigger a rope touches to knock the weapon away; its first child
     // holds the weapons to choose from. Both carry an EnemyRandomWeapon: the hand's (the grip's) drops
     // the holder with its weapon when the hand gives out, the holder's drops the weapon a rope touched.
+    // An unarmed hand has an empty grip.
     GameObject* grip = Helper("Weapon", parts[hand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
     if (options.armed) {
       grip->SetTag(EnemyRandomWeapon::kWeaponTag);
       grip->SetLayer(GameLayers::kHeldWeapon);
-    }
-    GameObject* holder = Helper("WeaponHolder", grip->GetTransform(), {});
-    if (options.armed) {
       auto* box = grip->AddComponent<engine::BoxCollider>();
       box->SetSize(EnemyLook::kWeaponBounds * scale);
       box->SetCenter(EnemyLook::kWeaponCenter * scale);
       box->SetTrigger(true);
+      GameObject* holder = Helper("WeaponHolder", grip->GetTransform(), {});
       EnemyLook::BuildWeapons(holder->GetTransform(), scale);
+      holder->AddComponent<EnemyRandomWeapon>();
     }
-    holder->AddComponent<EnemyRandomWeapon>();
     grip->AddComponent<EnemyRandomWeapon>();
   }
   GameObject* emotes = Helper("EmoteController", head, {});
