@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ContentDirectory.h"
 #include "app/DataDirectory.h"
@@ -30,9 +32,13 @@ constexpr int kAutoplayLossExitCode = 3;
 // One line per level the bot played, and the level it was still playing when the run was cut short.
 // Returns the exit code the bot's play calls for.
 int ReportAutoplay(const game::AutoplayBot& bot) {
-  for (const game::AutoplayLevelResult& result : bot.Results()) std::printf("%s\n", result.Line().c_str());
-  if (std::optional<game::AutoplayLevelResult> playing = bot.InProgress())
-    std::printf("%s\n", playing->Line().c_str());
+  std::vector<game::AutoplayLevelResult> results = bot.Results();
+  if (std::optional<game::AutoplayLevelResult> playing = bot.InProgress()) results.push_back(*playing);
+  for (const game::AutoplayLevelResult& result : results) {
+    std::printf("%s\n", result.Line().c_str());
+    for (const std::string& fall : result.freeFalls)
+      std::fprintf(stderr, "knotshot: LEVEL %d: %s without being hit or pushed\n", result.level, fall.c_str());
+  }
   std::fflush(stdout);
   if (bot.RewardsStalled()) {
     std::fprintf(stderr, "knotshot: the rewards after LEVEL %d did not lead to the next level\n",

@@ -15,6 +15,9 @@ class GameLayers {
   static constexpr int kProjectile = 13;
   // The enemies' player detectors: triggers inside the body that only the player can set off.
   static constexpr int kPlayerDetector = 14;
+  // Weapons held in enemies' hands: only ropes touch them, so that they neither trip the walk nor catch
+  // on the body that holds them.
+  static constexpr int kHeldWeapon = 15;
 
   // Names the layers above and sets which of them ignore each other; calling it again changes nothing.
   static void Name();

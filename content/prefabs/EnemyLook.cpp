@@ -291,7 +291,9 @@ void EnemyLook::BuildWeapons(engine::Transform& holder, float scale) {
     auto* box = weapon->AddComponent<engine::BoxCollider>();
     box->SetSize(w.bounds);
     box->SetCenter(w.center);
+    // Held, ropes reach the weapon through its grip; the weapon's own box takes over once it drops.
     box->SetTrigger(true);
+    box->SetEnabled(false);
     weapon->SetActive(false);
   }
 }

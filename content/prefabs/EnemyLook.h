@@ -18,6 +18,9 @@ class EnemyLook {
   // The weapons a hand may hold, as inactive children of its weapon holder: a club, a knife and a hammer,
   // each tagged "Weapon" with a trigger box that turns solid once the weapon is dropped.
   static void BuildWeapons(engine::Transform& holder, float scale);
+  // The box around any of those weapons in the hand, at scale 1.
+  static constexpr engine::Vec3 kWeaponBounds{0.12f, 0.16f, 0.5f};
+  static constexpr engine::Vec3 kWeaponCenter{0, 0.01f, 0.18f};
 };
 
 }  // namespace game

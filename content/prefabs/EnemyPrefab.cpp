@@ -130,13 +130,18 @@ constexpr PartLayout kParts[P::kPartCount] = {
      20},
 };
 
-// Measured on flat ground with a rope's push (the same impulse on every part): at these masses, four times
-// the proportions above, a push of 30 slides a standing grunt about a metre and leaves it standing, one of
-// 90 sends it ten metres, off any platform. The drives grow with the masses (the controller's default
-// strengths hold the masses above), and a higher angular speed cap lets them reach full strength, so
-// that legs thrown forward by a push stand the figure up again instead of leaving it sitting.
-constexpr float kMassFactor = 4;
+// Tuned on flat ground with a rope's body hit (the same impulse on every part, see the hit reaction
+// test): at six times the proportions above a normal rope (force 30) staggers a grunt back about a metre
+// and it stands again, a fully upgraded gun's (88) drives it several metres, a killing hit drops it where
+// it stands and a powered shot throws the ragdoll. The drives grow with half the masses, so that the
+// balance gives a little under a hit instead of holding the figure rigid; a higher angular speed cap
+// lets them reach full strength, so that legs thrown forward by a push stand the figure up again. The
+// feet grip the ground (friction 2 against the floor's 0.6 averages 1.3), so that a hit tips the figure
+// over its feet before they slide.
+constexpr float kMassFactor = 6;
+constexpr float kDriveFactor = 0.5f;
 constexpr float kMaxAngularSpeed = 20;
+constexpr float kFootFriction = 2;
 
 GameObject* Helper(const char* name, Transform& parent, Vec3 localPosition) {
   GameObject* o = GameObject::Create(name, &parent);
@@ -297,7 +302,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   const float scale = Scale(kind) * options.size;
   // Mass grows with volume; the drives grow with the weight they hold up over the longer levers.
   const float massScale = kMassFactor * scale * scale * scale;
-  const float strengthScale = massScale * scale;
+  const float strengthScale = massScale * scale * kDriveFactor;
 
   GameObject* enemy = GameObject::Create("Enemy", parent);
   enemy->SetTag("Enemy");
@@ -315,7 +320,9 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     bodies[i] = part->AddComponent<Rigidbody>();
     bodies[i]->SetMass(layout.mass * massScale);
     bodies[i]->SetMaxAngularVelocity(kMaxAngularSpeed);
-    part->AddComponent<engine::BoxCollider>()->SetSize(layout.size * scale);
+    auto* box = part->AddComponent<engine::BoxCollider>();
+    box->SetSize(layout.size * scale);
+    if (i == kRightFoot || i == kLeftFoot) box->SetFriction(kFootFriction);
     joints[i] = MakeJoint(*part, i, layout, layout.connected < 0 ? nullptr : bodies[layout.connected], scale);
     EnemyLook::Dress(*part, i, layout.size * scale, kind);
     parts[i] = part;
@@ -328,6 +335,8 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   apr->coreStrength *= strengthScale;
   apr->armReachStiffness *= strengthScale;
   apr->FeetMountForce *= massScale;
+  // The ground probe reaches as far below a bigger body's pelvis as below the grunt's.
+  apr->balanceHeight *= scale;
 
   // The scene drives are the standing ones; the torso and the hands keep theirs in every state.
   SetDrive(*joints[kRoot], apr->balanceStrength);
@@ -344,13 +353,24 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   Transform& body = parts[kBody]->GetTransform();
   GameObject* tie1 = Helper("testChiz1", body, Vec3(0.07f, -0.18f, -0.2f) * scale);
   GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);
-  Helper("WeaponHolder", parts[kRightHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
-  Helper("WeaponHolder", parts[kLeftHand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
-
   for (int hand : {kRightHand, kLeftHand}) {
-    Transform& holder = *parts[hand]->GetTransform().GetChild(0);
-    if (options.armed) EnemyLook::BuildWeapons(holder, scale);
-    holder.GetGameObject().AddComponent<EnemyRandomWeapon>();
+    // The grip, tagged "Weapon", is the trigger a rope touches to knock the weapon away; its first child
+    // holds the weapons to choose from. Both carry an EnemyRandomWeapon: the hand's (the grip's) drops
+    // the holder with its weapon when the hand gives out, the holder's drops the weapon a rope touched.
+    // An unarmed hand has an empty grip.
+    GameObject* grip = Helper("Weapon", parts[hand]->GetTransform(), Vec3(0, -0.04f, 0.02f) * scale);
+    if (options.armed) {
+      grip->SetTag(EnemyRandomWeapon::kWeaponTag);
+      grip->SetLayer(GameLayers::kHeldWeapon);
+      auto* box = grip->AddComponent<engine::BoxCollider>();
+      box->SetSize(EnemyLook::kWeaponBounds * scale);
+      box->SetCenter(EnemyLook::kWeaponCenter * scale);
+      box->SetTrigger(true);
+      GameObject* holder = Helper("WeaponHolder", grip->GetTransform(), {});
+      EnemyLook::BuildWeapons(holder->GetTransform(), scale);
+      holder->AddComponent<EnemyRandomWeapon>();
+    }
+    grip->AddComponent<EnemyRandomWeapon>();
   }
   GameObject* emotes = Helper("EmoteController", head, {});
   GameObject* detectorHolder = Helper("PlayerDetector", body, {});
@@ -379,6 +399,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
     auto* boss = enemy->AddComponent<BossActions>();
     boss->myObject = parts[kBody];
     boss->maxDistanceToJump = kBossJumpDistance;
+    apr->jumpForce = kBossJumpSpeed;
   }
 
   for (int foot : {kRightFoot, kLeftFoot}) {

@@ -36,7 +36,8 @@ struct EnemyOptions {
 // "HeadSwayEnd" (where the idle sway leans the head); the body's children "testChiz1" and "testChiz2"
 // (where a dead enemy's hands are tied, behind its back) and third child "PlayerDetector", whose child
 // carries the PlayerHitDetection trigger; the head's third child "EmoteController"; each hand's first
-// child "WeaponHolder" with its EnemyRandomWeapon and the weapons to choose from. Next to the
+// child "Weapon", the grip (tagged "Weapon" on an armed enemy, with the trigger ropes touch), whose child
+// "WeaponHolder" holds the weapons to choose from, each with its EnemyRandomWeapon. Next to the
 // APRController sit the Enemy (its record, joints, renderers and falling scream) and the FollowPlayer,
 // and on the boss the BossActions.
 class EnemyPrefab {
@@ -77,6 +78,8 @@ class EnemyPrefab {
   static engine::Vec3 PartSize(int part) { return Layout(part).size; }
   // How near the player must come for the boss's leap.
   static constexpr float kBossJumpDistance = 6;
+  // The upward speed of the boss's leap, held through its take-off: it rises about a metre and a half.
+  static constexpr float kBossJumpSpeed = 6;
 
  private:
   struct PartBox {

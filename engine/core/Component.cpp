@@ -30,10 +30,14 @@ void Component::SetEnabled(bool enabled) {
   if (!Engine::Current().Building()) Engine::Current().RefreshEnabled(*this);
 }
 
+bool Component::DestroyQueued() const {
+  return destroyQueued_ || owner_->DestroyQueuedInHierarchy();
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!owner_->ActiveInHierarchy() || destroyQueued_) return {};
+  if (!owner_->ActiveInHierarchy() || DestroyQueued()) return {};
   return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 

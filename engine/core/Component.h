@@ -25,6 +25,9 @@ class Component : public Object {
   Transform& GetTransform() const;
 
   bool Enabled() const { return enabled_; }
+  // Queued for destruction, by itself or with its object (or a parent): from then on it gets no first
+  // frame, no frames, no routine resumptions and no callbacks but OnDisable and OnDestroy.
+  bool DestroyQueued() const;
   void SetEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;

@@ -166,7 +166,7 @@ void Engine::Wake(Component& c) {
 }
 
 void Engine::RefreshEnabled(Component& c) {
-  bool want = c.enabled_ && c.awoken_ && !c.destroyQueued_ && c.owner_->ActiveInHierarchy();
+  bool want = c.enabled_ && c.awoken_ && !c.DestroyQueued() && c.owner_->ActiveInHierarchy();
   if (want && !c.enabledState_) {
     c.enabledState_ = true;
     c.OnEnable();
@@ -224,7 +224,7 @@ void Engine::FlushStarts() {
     for (Component* c : batch) {
       if (!c) continue;
       c->startQueued_ = false;
-      if (c->enabledState_ && !c->started_) {
+      if (c->enabledState_ && !c->started_ && !c->DestroyQueued()) {
         c->started_ = true;
         c->Start();
       }
@@ -238,7 +238,7 @@ template <class Fn>
 void Engine::ForEachBehaviour(Fn fn) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c && c->started_ && c->enabledState_) fn(*c);
+    if (c && c->started_ && c->enabledState_ && !c->DestroyQueued()) fn(*c);
   }
 }
 
@@ -395,7 +395,7 @@ void Engine::Quit() {
   quitDone_ = true;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Component* b = behaviours_[i];
-    if (b && b->awoken_ && b->owner_->ActiveInHierarchy()) b->OnApplicationQuit();
+    if (b && b->awoken_ && b->owner_->ActiveInHierarchy() && !b->DestroyQueued()) b->OnApplicationQuit();
   }
 }
 

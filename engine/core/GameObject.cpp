@@ -68,6 +68,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return out;
 }
 
+bool GameObject::DestroyQueuedInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->Parent())
+    if (t->GetGameObject().destroyQueued_) return true;
+  return false;
+}
+
 bool GameObject::ActiveInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->Parent())
     if (!t->GetGameObject().activeSelf_) return false;

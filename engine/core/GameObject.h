@@ -100,6 +100,8 @@ class GameObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   bool DestroyQueued() const { return destroyQueued_; }
+  // This object or one of its parents is queued for destruction: it goes at the end of the frame.
+  bool DestroyQueuedInHierarchy() const;
 
  private:
   friend class Transform;

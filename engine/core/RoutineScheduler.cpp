@@ -87,7 +87,7 @@ void RoutineScheduler::ResumeFrameWaits() {
       e.stopped = true;
       continue;
     }
-    if (Due(e, false)) Resume(i);
+    if (!e.owner->DestroyQueued() && Due(e, false)) Resume(i);
   }
   Sweep();
 }
@@ -95,7 +95,7 @@ void RoutineScheduler::ResumeFrameWaits() {
 void RoutineScheduler::ResumeStepWaits() {
   for (size_t i = 0, n = entries_.size(); i < n && i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    if (e.stopped || e.running || !e.owner) continue;
+    if (e.stopped || e.running || !e.owner || e.owner->DestroyQueued()) continue;
     if (Due(e, true)) Resume(i);
   }
   Sweep();

@@ -61,7 +61,7 @@ void Deliver(GameObject& object, Fn fn, std::vector<Component*>& found,
   components.assign(found.begin(), found.end());
   for (auto& handle : components) {
     if (!self || !self->ActiveInHierarchy()) return;
-    if (Component* c = handle.Get()) fn(*c);
+    if (Component* c = handle.Get(); c && !c->DestroyQueued()) fn(*c);
   }
 }
 

@@ -151,6 +151,7 @@ AutoplayLevelResult AutoplayBot::Snapshot(AutoplayLevelResult::Outcome outcome, 
   result.seconds = now - levelStart_;
   result.shots = shots_;
   result.enemiesDown = GameManager::instance ? GameManager::instance->EnemyDown : 0;
+  result.freeFalls = freeFalls_;
   return result;
 }
 
@@ -180,6 +181,7 @@ void AutoplayBot::EndFrame() {
     return;
   }
   if (shotPending_) CountShot();
+  WatchFalls();
   if (CheckEnd(*ui, clock.gameTime)) return;
   if (finger_) {
     ReleaseTouch();
@@ -232,11 +234,27 @@ void AutoplayBot::StartLevel(UiManager& ui, double now) {
   startScreenAt_.reset();
   levelStart_ = now;
   shots_ = 0;
+  freeFalls_.clear();
+  fallen_.clear();
   planned_ = Action::None;
   shotPending_ = false;
   target_ = nullptr;
   rope_ = nullptr;
   ropeTarget_ = nullptr;
+}
+
+void AutoplayBot::WatchFalls() {
+  for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
+    Enemy* enemy = object->GetComponent<Enemy>();
+    if (!enemy || !enemy->fellOff || enemy->hitOrPushed) continue;
+    if (std::any_of(fallen_.begin(), fallen_.end(), [&](const auto& e) { return e.Get() == enemy; })) continue;
+    fallen_.emplace_back(enemy);
+    const Vec3 at = enemy->root ? enemy->root->GetTransform().Position() : object->GetTransform().Position();
+    char line[160];
+    std::snprintf(line, sizeof line, "an enemy of floor %d went over an edge near (%.1f, %.1f, %.1f)",
+                  enemy->_PositionIndex, at.x, at.y, at.z);
+    freeFalls_.emplace_back(line);
+  }
 }
 
 bool AutoplayBot::CheckEnd(const UiManager& ui, double now) {

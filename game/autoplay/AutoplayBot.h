@@ -26,6 +26,8 @@ struct AutoplayLevelResult {
   double seconds = 0;  // game time from the level's scene start to its end
   int shots = 0;
   int enemiesDown = 0;
+  // Enemies that went over an edge with no rope, blast or ball on them: a level that hands out free kills.
+  std::vector<std::string> freeFalls;
 
   // "LEVEL 2: win in 41.3 s, 17 shots, 8 enemies down"; a timed-out level is a loss "(timed out)".
   std::string Line() const;
@@ -95,6 +97,7 @@ class AutoplayBot : public engine::EngineModule {
   std::optional<Shot> NextShot(const PlayerMovement& walker, const RopeGun& gun) const;
   std::optional<Shot> ShotAt(Enemy& enemy, const RopeGun& gun) const;
   bool RopeFlyingAt(const Enemy& enemy) const;
+  void WatchFalls();
 
   engine::Input& input_;
   AutoplaySettings settings_;
@@ -111,6 +114,8 @@ class AutoplayBot : public engine::EngineModule {
   engine::Handle<UiManager> ui_;
   double levelStart_ = 0;
   int shots_ = 0;
+  std::vector<std::string> freeFalls_;
+  std::vector<engine::Handle<Enemy>> fallen_;
 
   Action planned_ = Action::None;
   engine::Handle<Enemy> plannedTarget_;

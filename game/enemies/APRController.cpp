@@ -1,6 +1,8 @@
 #include "game/enemies/APRController.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -163,6 +165,7 @@ void APRController::GroundCheck() {
 }
 
 void APRController::ActivateRagdoll() {
+  EndIdleSway();
   isRagdoll = true;
   balanced = false;
   SetDrive(kRootJoint, DriveOff);
@@ -253,7 +256,16 @@ void APRController::BarrelImpact() {
 void APRController::MoveForwardBackward() {
   if (MoveOn) {
     if (Rigidbody* body = rb[0].Get()) {
-      const Vec3 forward = body->GetTransform().Forward() * moveSpeed;
+      const Vec3 facing = body->GetTransform().Forward();
+      // The legs and feet drag on the root (or push it on), so the figure as a whole would walk off
+      // its speed: the root's speed is corrected until the torso keeps to `moveSpeed`.
+      if (const Rigidbody* torso = rb[1].Get()) {
+        const Vec3 v = torso->Velocity();
+        const float along = v.x * facing.x + v.z * facing.z;
+        walkCorrection_ = std::clamp(walkCorrection_ + (moveSpeed - along) * kWalkCorrectionRate * Time::DeltaTime(),
+                                     -kWalkCorrectionLimit * moveSpeed, kWalkCorrectionLimit * moveSpeed);
+      }
+      const Vec3 forward = facing * (moveSpeed + walkCorrection_);
       body->SetVelocity({forward.x, body->Velocity().y, forward.z});
     }
     if (!WalkForward && !moveAxisUsed) {
@@ -268,6 +280,7 @@ void APRController::MoveForwardBackward() {
     WalkForward = false;
     isKeyDown = false;
     moveAxisUsed = false;
+    walkCorrection_ = 0;
   }
 }
 
@@ -373,9 +386,9 @@ engine::Routine APRController::delayIdleAnim() {
   co_await engine::WaitForSeconds(1);
   Rigidbody* head = rb[2].Get();
   GameObject* end = ChildObject(Head.Get(), 1);
-  if (!head || !end) co_return;
+  if (!head || !end || swayEnded_) co_return;
   engine::Handle<Rigidbody> body = head;
-  engine::Tweens::ToOn(
+  sway_ = engine::Tweens::ToOn(
       *head, [body] { return body->Position(); }, [body](Vec3 p) { body->MovePosition(p); },
       end->GetTransform().Position(), 1)
       ->SetEase(engine::Ease::Linear)
@@ -383,10 +396,19 @@ engine::Routine APRController::delayIdleAnim() {
       ->SetId(kIdleSwayId);
 }
 
+void APRController::EndIdleSway() {
+  swayEnded_ = true;
+  if (engine::TweenPtr tween = std::exchange(sway_, nullptr)) tween->Kill();
+}
+
 void APRController::MoveStress() {
   if (inStress) return;
+  EndIdleSway();
   GameObject& self = GetGameObject();
-  if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InAirBeforeFollow();
+  if (Enemy* enemy = self.GetComponent<Enemy>()) {
+    enemy->hitOrPushed = true;
+    enemy->InAirBeforeFollow();
+  }
   inStress = true;
   lockOnBool = false;
   MoveOnBackup = MoveOn;

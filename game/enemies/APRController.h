@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/tween/Tween.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -97,6 +98,9 @@ class APRController : public engine::Component {
   void InitMove(engine::GameObject* target);
   void InitLockOn(engine::GameObject* target);
   engine::Routine delayIdleAnim();
+  // Ends this body's idle sway: the sway moves the head along its path in the world, which would hold
+  // a hit or falling body up by its head.
+  void EndIdleSway();
 
   // The stun of a barrel blast: four seconds without walking, turning or watching the player.
   static constexpr float kStunTime = 4;
@@ -116,6 +120,13 @@ class APRController : public engine::Component {
 
   engine::Handle<engine::GameObject> LockHelper;
   engine::Handle<engine::GameObject> StunEffect;
+  // How fast the walk's speed correction follows the torso's shortfall (per second), and its bounds as
+  // a share of `moveSpeed`.
+  static constexpr float kWalkCorrectionRate = 2;
+  static constexpr float kWalkCorrectionLimit = 0.1f;
+  float walkCorrection_ = 0;
+  engine::TweenPtr sway_;
+  bool swayEnded_ = false;
 };
 
 }  // namespace game

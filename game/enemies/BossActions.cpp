@@ -29,8 +29,16 @@ void BossActions::Update() {
   if (engine::Vec3::Distance(from->GetTransform().Position(), to->GetTransform().Position()) >
       maxDistanceToJump)
     return;
+  // A dead boss lies where it fell: the jump's forced get-up would stand its body up again.
+  APRController* apr = _apr.Get();
+  if (!apr || apr->dead) return;
   jump = true;
-  if (APRController* apr = _apr.Get()) apr->PlayerGetUpJumping();
+  apr->PlayerGetUpJumping();
+}
+
+void BossActions::FixedUpdate() {
+  APRController* apr = _apr.Get();
+  if (jump && apr && !apr->dead && (apr->jumping || apr->isJumping)) apr->PlayerGetUpJumping();
 }
 
 void BossActions::SetPlayer() {

@@ -10,7 +10,9 @@ namespace game {
 class APRController;
 
 // On the boss only: two seconds in, it watches the player and leaps once when the player comes within
-// `maxDistanceToJump` of `myObject`, unless the level is already lost.
+// `maxDistanceToJump` of `myObject`, unless the level is already lost. The leap takes the controller's
+// whole jump: its take-off is driven each physics step until the boss is airborne, and it lands on its
+// feet (a single call of the jump would only tug at the root of so heavy a body).
 class BossActions : public engine::Component {
  public:
   static constexpr float kWatchDelay = 2;
@@ -25,6 +27,7 @@ class BossActions : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void SetPlayer();
 
  private:

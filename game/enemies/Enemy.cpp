@@ -134,6 +134,7 @@ void Enemy::DoEmote(int id) const {
 
 void Enemy::HandHit(GameObject* hitPoint, const std::string& tag, const std::string& name,
                     engine::Color prtColor) {
+  hitOrPushed = true;
   if (dead) return;
   HitReaction(hitPoint, prtColor);
   HitSfx(1);
@@ -158,6 +159,7 @@ void Enemy::HandHit(GameObject* hitPoint, const std::string& tag, const std::str
 
 void Enemy::FootHit(GameObject* hitPoint, const std::string& tag, const std::string& name,
                     engine::Color prtColor) {
+  hitOrPushed = true;
   if (dead) return;
   HitReaction(hitPoint, prtColor);
   HitSfx(1);
@@ -182,6 +184,7 @@ void Enemy::FootHit(GameObject* hitPoint, const std::string& tag, const std::str
 }
 
 void Enemy::Hit(GameObject* hitPoint, engine::ConfigurableJoint*, engine::Color prtColor) {
+  hitOrPushed = true;
   if (dead) return;
   DoEmote(kHitEmote);
   HitReaction(hitPoint, prtColor);
@@ -191,6 +194,7 @@ void Enemy::Hit(GameObject* hitPoint, engine::ConfigurableJoint*, engine::Color 
 }
 
 void Enemy::HeadShot(GameObject* hitPoint, engine::ConfigurableJoint*, engine::Color prtColor) {
+  hitOrPushed = true;
   if (dead) return;
   HeadHp -= 1;
   HitSfx(3);
@@ -222,6 +226,7 @@ void Enemy::HeadShot(GameObject* hitPoint, engine::ConfigurableJoint*, engine::C
 }
 
 void Enemy::HitRoot() {
+  hitOrPushed = true;
   if (dead) return;
   if (engine::AudioSource* voice = audioSource.Get()) {
     const ClipList& clips = Clips(enemyData, &EnemyData::HitChizSFX);
@@ -324,6 +329,7 @@ void Enemy::HitSfx(int ID) {
 }
 
 void Enemy::MassiveImpact() {
+  hitOrPushed = true;
   if (_barrelImpact) return;
   _barrelImpact = true;
   if (engine::AudioSource* voice = audioSource.Get()) voice->Stop();
@@ -425,6 +431,7 @@ void Enemy::IsGrounded() {
   }
   if (++fallTest != kWaterChecks) return;
   falling = true;
+  fellOff = true;
   if (engine::AudioSource* voice = audioSource.Get()) voice->Stop();
   if (fallingCube && Head) {
     fallCube = engine::Instantiate(fallingCube);
@@ -443,7 +450,10 @@ engine::Routine Enemy::CantMoveCheck() {
   while (true) {
     co_await engine::WaitForSeconds(1);
     const Vec3 now = headPosition();
-    stuck = Vec3::Distance(now, last) < kStuckDistance ? stuck + 1 : 0;
+    // A stunned enemy stands still by design and walks on afterwards: its stun is not being stuck.
+    const APRController* controller = apr.Get();
+    const bool stunned = controller && controller->inStress;
+    stuck = !stunned && Vec3::Distance(now, last) < kStuckDistance ? stuck + 1 : 0;
     last = now;
     if (stuck >= kStuckChecks) {
       if (!dead) StartDead();

@@ -92,6 +92,10 @@ class Enemy : public engine::Component {
   // Water fall.
   engine::Handle<engine::GameObject> fallCube;
   bool falling = false;
+  // A rope, a blast or a ball has reached this enemy; set before any fall that it causes.
+  bool hitOrPushed = false;
+  // The enemy went over an edge: its water fall began or its body reached the kill zone.
+  bool fellOff = false;
   int fallTest = 0;
   engine::RaycastHit hit;
   bool initFalling = false;

@@ -23,9 +23,18 @@ void EnemyRandomWeapon::ReleaseWeapon() {
   engine::Transform* hand = GetTransform().Parent();
   engine::Transform* grandparent = hand ? hand->Parent() : nullptr;
   held->GetTransform().SetParent(grandparent, true);
-  // Held, the weapon's collider is a trigger riding on the hand so that it does not trip the walk; once
-  // dropped it lands on the ground like any loose object.
-  if (auto* collider = held->GetComponent<engine::Collider>()) collider->SetTrigger(false);
+  // Held, the weapon rides on the hand: ropes reach it through the grip's trigger, on a layer that only
+  // ropes touch, and its own box is off. Dropped, it lands on the ground like any loose object, and the
+  // grip's trigger goes with it.
+  for (engine::Transform* t : {&GetTransform(), hand})
+    if (t && t->GetGameObject().CompareTag(kWeaponTag))
+      if (auto* box = t->GetGameObject().GetComponent<engine::Collider>()) box->SetEnabled(false);
+  for (engine::Collider* collider : held->GetComponentsInChildren<engine::Collider>(true)) {
+    collider->SetTrigger(false);
+    collider->SetEnabled(true);
+    collider->GetGameObject().SetLayer(0);
+  }
+  held->SetLayer(0);
   held->AddComponent<engine::Rigidbody>();
 }
 

@@ -10,6 +10,8 @@ namespace game {
 // inactive until one is chosen at creation. Released, the weapon leaves the hand and falls on its own.
 class EnemyRandomWeapon : public engine::Component {
  public:
+  static constexpr const char* kWeaponTag = "Weapon";
+
   engine::Handle<engine::GameObject> weapon;
   bool release = false;
 

@@ -13,7 +13,10 @@ void FallDetector::OnTriggerEnter(engine::Collider& other) {
   engine::Transform* parent = object.GetTransform().Parent();
   if (parent && parent->GetGameObject().CompareTag("Enemy")) {
     if (object.CompareTag("Body"))
-      if (Enemy* enemy = parent->GetGameObject().GetComponent<Enemy>()) enemy->StartDead();
+      if (Enemy* enemy = parent->GetGameObject().GetComponent<Enemy>()) {
+        enemy->fellOff = true;
+        enemy->StartDead();
+      }
     object.SetActive(false);
   } else if (object.Name() == SphereC) {
     if (engine::Transform* holder = parent ? parent->Parent() : nullptr)

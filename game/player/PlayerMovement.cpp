@@ -82,8 +82,14 @@ engine::Routine PlayerMovement::DelayedMoveOn(float delay) {
   if (i < len) move = true;
 }
 
+namespace {
+bool Lost() {
+  return GameManager::instance && GameManager::instance->loseGame;
+}
+}  // namespace
+
 void PlayerMovement::Update() {
-  if (GameManager::instance && GameManager::instance->loseGame) return;
+  if (Lost()) return;
   MovementStep();
   LookingStep();
 }
@@ -171,6 +177,8 @@ void PlayerMovement::TurnTowards(engine::Vec3 direction) {
 void PlayerMovement::IsGrounded() {
   const bool ground = engine::Physics::Raycast(GetTransform().Position(), engine::Vec3::Down(),
                                                kGroundRayLength, groundLayer);
+  // A loss ends the walk where it stands, and its steps with it.
+  if (Lost()) move = false;
   if (audioSource) audioSource->SetVolume(ground && move ? 1.0f : 0.0f);
 }
 

@@ -56,14 +56,22 @@ void Rope::Awake() {
 }
 
 void Rope::OnCollisionEnter(const engine::Collision& collision) {
-  if (hit || !collision.gameObject) return;
+  if (collision.gameObject) Contact(*collision.gameObject);
+}
+
+void Rope::OnTriggerEnter(engine::Collider& other) {
+  if (other.GetGameObject().CompareTag("Weapon")) Contact(other.GetGameObject());
+}
+
+void Rope::Contact(GameObject& touched) {
+  if (hit) return;
   hit = true;
   if (RopeGunMover* mover = ropGunMover.Get()) {
     mover->dis = false;
     mover->stop();
   }
   if (SuperPower()) ShowEffect(ObjectPooler::kSuperPowerImpact, GetTransform().Position());
-  Dispatch(*collision.gameObject);
+  Dispatch(touched);
 }
 
 void Rope::Dispatch(GameObject& touched) {
@@ -141,6 +149,8 @@ void Rope::EnemyHit(GameObject& touched) {
     if (tag == "Root") enemy->HitRoot();
   }
 
+  enemy->hitOrPushed = true;
+  if (APRController* apr = enemy->GetGameObject().GetComponent<APRController>()) apr->EndIdleSway();
   const float power = GameManager::instance ? GameManager::instance->RopeForcePower : 0;
   const RopeGunMover* mover = ropGunMover.Get();
   const engine::Vec3 push = (mover ? mover->GetTransform().Forward() : GetTransform().Forward()) * power;

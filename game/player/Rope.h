@@ -50,12 +50,16 @@ class Rope : public engine::Component {
   void Awake() override;
   void OnEnable() override { hit = false; }
   void OnCollisionEnter(const engine::Collision& collision) override;
+  // A weapon in an enemy's hand is a trigger riding on the hand (it must not trip the walk); touching
+  // it counts as the contact it stands for.
+  void OnTriggerEnter(engine::Collider& other) override;
 
   void SpecialPowerDamage();
   void SelfDestroy();
 
  private:
   void Dispatch(engine::GameObject& touched);
+  void Contact(engine::GameObject& touched);
   void EnemyHit(engine::GameObject& touched);
   void PushBoxes();
   void Closing();

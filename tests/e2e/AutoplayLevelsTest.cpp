@@ -30,8 +30,14 @@ TEST_P(AutoplayLevelsTest, TheBotWinsMostRuns) {
     options.level = GetParam();
     options.seed = seed;
     options.dataDir = data.Path().string();
-    // The bot prints its line for the level on stdout; the exit code says whether it won.
+    // The bot prints its line for the level on stdout; the exit code says whether it won. On stderr it
+    // names every enemy that went over an edge with no rope, blast or ball on it: a free kill the level
+    // handed out.
+    testing::internal::CaptureStderr();
     const int exitCode = app::RunGame(options);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warnings.find("without being hit or pushed"), std::string::npos) << "seed " << seed << ":\n"
+                                                                                << warnings;
     EXPECT_TRUE(exitCode == 0 || exitCode == 3) << "seed " << seed << ": exit code " << exitCode;
     wins += exitCode == 0 ? 1 : 0;
   }

@@ -274,3 +274,71 @@ TEST_F(ObjectModel, QuitReachesActiveComponentsOnce) {
   engine.Quit();
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.Quit"}));
 }
+
+// A copy of a surviving object that a later scene builds destroys itself at creation: neither it, nor the
+// other components of its object, nor its children may start, run frames or routines, or get callbacks.
+TEST_F(ObjectModel, AnObjectDestroyedAtCreationNeverStartsOrRuns) {
+  struct SelfDestroyer : Recorder {
+    SelfDestroyer() : Recorder("copy") {}
+    void Awake() override {
+      Recorder::Awake();
+      engine::Destroy(&GetGameObject());
+      StartRoutine(Tick());
+    }
+    Routine Tick() {
+      for (;;) {
+        co_await NextFrame();
+        g_log.push_back("copy.Routine");
+      }
+    }
+  };
+  Handle<GameObject> copy;
+  LoadScene([&](Scene&) {
+    GameObject* o = GameObject::Create("Copy");
+    o->AddComponent<SelfDestroyer>()->logFrames = true;
+    o->AddComponent<Recorder>("sibling")->logFrames = true;
+    GameObject::Create("Child", &o->GetTransform())->AddComponent<Recorder>("child")->logFrames = true;
+    copy = o;
+  });
+  engine.Quit();
+  Frames(2);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"copy.Awake", "sibling.Awake", "child.Awake", "child.OnDestroy",
+                                             "sibling.OnDestroy", "copy.OnDestroy"}));
+}
+
+// Destroyed in the middle of a frame, an object takes no part in the rest of it.
+TEST_F(ObjectModel, AnObjectDestroyedDuringTheFrameSitsOutTheRestOfIt) {
+  struct Killer : Component {
+    Handle<GameObject> victim;
+    void Update() override { engine::Destroy(victim.Get()); }
+  };
+  struct Ticker : Recorder {
+    Ticker() : Recorder("victim") {}
+    void Start() override {
+      Recorder::Start();
+      StartRoutine(Tick());
+    }
+    Routine Tick() {
+      for (;;) {
+        co_await NextFrame();
+        g_log.push_back("victim.Routine");
+      }
+    }
+  };
+  Ticker* victim = nullptr;
+  Killer* killer = nullptr;
+  LoadScene([&](Scene&) {
+    killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    GameObject* target = GameObject::Create("Target");
+    victim = GameObject::Create("Child", &target->GetTransform())->AddComponent<Ticker>();
+    killer->victim = target;
+  });
+  killer->SetEnabled(false);
+  Frames(2, 0.001);
+  victim->logFrames = true;
+  g_log.clear();
+  killer->SetEnabled(true);
+  Frames(1, 0.001);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy"}));
+}

@@ -52,6 +52,28 @@ TEST_F(Services, AFailedDependencyCheckLogsOneLineAndAnalyticsStillStarts) {
   EXPECT_NE(Log().find("\"progression\":\"level003\""), std::string::npos);
 }
 
+// Every level scene carries a copy of the config object; the copies go at once and check nothing.
+TEST_F(Services, ALaterScenesCopyStartsNoSecondDependencyCheck) {
+  auto& services = engine.AddModule<AppServices>(
+      Dependencies{data.Path(), data.Path() / "missing.ttf", [] { return true; }});
+  testing::internal::CaptureStderr();
+  StartConfig();
+  auto settle = [&] {
+    for (int i = 0; i < 1000 && (!services.Result() || services.Checking()); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  settle();
+  StartConfig();
+  EXPECT_FALSE(services.Checking());
+  Frames(2);
+  settle();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(game::KX_AppConfigInit::instance, nullptr);
+}
+
 TEST_F(Services, TheFacadeForwardsProgressAndVideoClicks) {
   StartConfig();
   Frames(1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/tween/Tweens.h"
 #include "tests/game/enemies/EnemyScene.h"
 
@@ -85,6 +87,27 @@ TEST_F(APRControllerTest, WalksToAMovingTargetWithoutFalling) {
   EXPECT_TRUE(apr->WalkForward);
 }
 
+TEST_F(APRControllerTest, EveryKindWalksAtItsMoveSpeed) {
+  for (EnemyKind kind : {EnemyKind::Grunt, EnemyKind::Heavy, EnemyKind::Skeleton, EnemyKind::Boss}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    LoadScene([](Scene&) {});
+    Floor({0, 0, 0}, {20, 1, 80});
+    APRController* apr = Spawn({0, 0, 20}, {kind});
+    GameObject* target = Target({0, 1, -60});
+    EndSway();
+    apr->InitLockOn(target);
+    apr->InitMove(target);
+    Run(2);
+    const Vec3 from = Pelvis(*apr);
+    Run(4);
+    const Vec3 to = Pelvis(*apr);
+    const float speed = Vec3::Distance({from.x, 0, from.z}, {to.x, 0, to.z}) / 4;
+    std::printf("kind %d walks at %.2f for a move speed of %.2f\n", static_cast<int>(kind), speed,
+                apr->moveSpeed);
+    EXPECT_NEAR(speed, apr->moveSpeed, apr->moveSpeed * 0.05f);
+  }
+}
+
 TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {
   struct Case {
     float force;
@@ -93,7 +116,7 @@ TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {
   for (Case c : {Case{30, false}, Case{90, true}}) {
     SCOPED_TRACE(c.force);
     LoadScene([](Scene&) {});
-    Floor({0, 2, 0}, {6, 1, 6});     // the platform
+    Floor({0, 2, 0}, {6, 1, 4});     // the platform, two metres of it behind the figure
     Floor({0, -2, 0}, {60, 1, 60});  // the ground far below it
     APRController* apr = Spawn({0, 2, 0});
     EndSway();
@@ -110,7 +133,7 @@ TEST_F(APRControllerTest, PushOf30StaggersAndOf90ThrowsItOffItsPlatform) {
 }
 
 TEST_F(APRControllerTest, FallsIntoRagdollOffALedgeAndGetsUpOnceAtRest) {
-  Floor({0, 2.5f, 0}, {6, 1, 6});
+  Floor({0, 2.5f, 0}, {6, 1, 4});
   Floor({0, 0, 0}, {60, 1, 60});
   APRController* apr = Spawn({0, 2.5f, 0});
   EndSway();
@@ -119,7 +142,7 @@ TEST_F(APRControllerTest, FallsIntoRagdollOffALedgeAndGetsUpOnceAtRest) {
   Run(3, [&] { ragdolled |= apr->isRagdoll; });
   EXPECT_TRUE(ragdolled);
   EXPECT_LT(Pelvis(*apr).y, 1.5f);  // down on the ground
-  EXPECT_GT(Pelvis(*apr).z, 3.0f);  // beyond the platform's edge
+  EXPECT_GT(Pelvis(*apr).z, 2.0f);  // beyond the platform's edge
   Run(6);
   EXPECT_TRUE(apr->balanced);
   EXPECT_FALSE(apr->isRagdoll);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/enemies/EnemyRandomWeapon.h"
 #include "game/enemies/FeetContact.h"
 #include "tests/game/enemies/EnemyScene.h"
 
@@ -86,8 +87,13 @@ TEST_F(EnemyPrefabTest, HelperChildrenSitWhereTheControllerLooksForThem) {
   EXPECT_EQ(apr->testChiz1->GetTransform().Parent(), &Child(*enemy, 1).GetTransform());
   EXPECT_EQ(apr->testChiz2->GetTransform().Parent(), &Child(*enemy, 1).GetTransform());
   for (int hand : {5, 8}) {
-    GameObject& holder = Child(Child(*enemy, hand), 0);
+    GameObject& grip = Child(Child(*enemy, hand), 0);
+    EXPECT_EQ(grip.Tag(), "Weapon");
+    EXPECT_EQ(grip.Layer(), GameLayers::kHeldWeapon);
+    EXPECT_NE(grip.GetComponent<EnemyRandomWeapon>(), nullptr);
+    GameObject& holder = Child(grip, 0);
     EXPECT_EQ(holder.Name(), "WeaponHolder");
+    EXPECT_NE(holder.GetComponent<EnemyRandomWeapon>(), nullptr);
     // Three weapons to choose from, one of them in the hand.
     ASSERT_EQ(holder.GetTransform().ChildCount(), 3);
     int shown = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "game/enemies/BossActions.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -106,6 +109,25 @@ TEST_F(EnemyPursuitTest, AStunDuringThePursuitStopsTheWalkAndItYellsWhenItWalksO
   EXPECT_TRUE(Apr(*enemy).inStress);
 }
 
+// Standing still through its stun is not being stuck: whenever the stun falls in the stuck check's
+// seconds, the enemy walks on afterwards.
+TEST_F(EnemyPursuitTest, AStunnedPursuerWalksOnInsteadOfBeingCountedStuck) {
+  for (float offset : {0.0f, 0.25f, 0.5f, 0.75f}) {
+    SCOPED_TRACE(offset);
+    Fresh();
+    Enemy* enemy = Waiting();
+    player->GetTransform().SetPosition({0, 0.9f, -30});
+    Follow(*enemy).maxDistance = 40;
+    Run(1.5);
+    ASSERT_TRUE(Follow(*enemy).follow);
+    Run(1.5 + offset);
+    Apr(*enemy).MoveStress();
+    Run(5);
+    EXPECT_FALSE(enemy->dead);
+    EXPECT_TRUE(Apr(*enemy).MoveOn);
+  }
+}
+
 TEST_F(EnemyPursuitTest, KindThreeKeepsYellingInTwoSeriesUntilItIsDown) {
   struct Case {
     int id;
@@ -158,6 +180,43 @@ TEST_F(EnemyPursuitTest, TheBossLeapsOnceWhenThePlayerComesNear) {
   Run(0.2);
   EXPECT_TRUE(actions.jump);
   EXPECT_TRUE(Apr(*boss).jumpAxisUsed);
+}
+
+TEST_F(EnemyPursuitTest, ADeadBossDoesNotLeap) {
+  Enemy* boss = Waiting(EnemyData::kBoss, EnemyKind::Boss);
+  BossActions& actions = *boss->GetGameObject().GetComponent<BossActions>();
+  Run(1);
+  boss->MassiveImpact();
+  player->GetTransform().SetPosition({0, 0.9f, -3});
+  Run(2);
+  EXPECT_FALSE(actions.jump);
+  EXPECT_TRUE(Apr(*boss).isRagdoll) << "it stays down";
+}
+
+// Pursuing, the boss leaps at the player: well clear of the floor and on towards the player, and it
+// lands on its feet.
+TEST_F(EnemyPursuitTest, TheBossLeapReadsAsALeapTowardsThePlayer) {
+  Enemy* boss = Waiting(EnemyData::kBoss, EnemyKind::Boss);
+  APRController& apr = Apr(*boss);
+  player->GetTransform().SetPosition({0, 0.9f, -7});
+  Run(1.5);
+  const float standing = Pelvis(apr).y;
+  const float startZ = Pelvis(apr).z;
+  float peak = 0;
+  bool leapt = false;
+  Run(2, [&] {
+    leapt |= apr.inAir;
+    peak = std::max(peak, Pelvis(apr).y - standing);
+  });
+  Run(2);
+  std::printf("boss leap: %.2f m up, %.2f m on\n", peak, startZ - Pelvis(apr).z);
+  EXPECT_TRUE(leapt);
+  EXPECT_GT(peak, 0.8f);
+  EXPECT_LT(peak, 2.5f);
+  EXPECT_GT(startZ - Pelvis(apr).z, 1.0f) << "towards the player";
+  EXPECT_FALSE(apr.inAir) << "landed";
+  EXPECT_TRUE(apr.balanced);
+  EXPECT_LT(Tilt(apr), 15.0f);
 }
 
 }  // namespace

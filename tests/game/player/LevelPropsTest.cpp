@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/levels/LevelFile.h"
@@ -7,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "game/player/AutoPhysics.h"
 #include "game/player/Pandoll.h"
 #include "game/player/StaticRotate.h"
@@ -115,6 +118,96 @@ TEST_F(LevelPropsTest, AShotKeyReleasesItsWeight) {
   EXPECT_FALSE(pandoll->isActive);
   EXPECT_FALSE(pandoll->rb->IsKinematic());
   EXPECT_FALSE(projectile->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class ShippedPropsTest : public ropetest::RopeFixture {
+ protected:
+  void SetUp() override {
+    RopeFixture::SetUp();
+    Floor({0, 0, 0}, {40, 1, 40});
+  }
+  void Build(const std::string& props) { game::LevelProps::BuildAll(LevelFile::Parse(Level(props), "level_02.json")); }
+  static Vec3 At(const char* name) { return GameObject::Find(name)->GetTransform().Position(); }
+};
+
+TEST_F(ShippedPropsTest, EveryPropSitsUnderTheLevelsPropsObject) {
+  Build(R"([{"kind": "barrel", "position": [0, 0.55, 5]}, {"kind": "box", "position": [2, 0.5, 5]},
+            {"kind": "ball", "position": [-2, 0.6, 5]}, {"kind": "weight", "position": [4, 4, 5]}])");
+  const GameObject* root = GameObject::Find("Props");
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"Barrel", "BarrelDebris", "Box", "Ball", "Pandoll"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(root->GetTransform().Find(name), nullptr);
+  }
+  EXPECT_NE(GameObject::Find("Barrel")->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_EQ(GameObject::Find("Ball")->Tag(), "Box");
+}
+
+TEST_F(ShippedPropsTest, ASpecialPowerBlastSetsOffABarrel) {
+  Build(R"([{"kind": "barrel", "position": [3, 0.55, 6]}])");
+  Handle<GameObject> barrel = GameObject::Find("Barrel");
+  Frames(30);
+  game->SpecialPower = true;
+  GameObject* projectile = Fire({0, 1, 3}, Vec3(0, -1, 1).Normalized());
+  ASSERT_TRUE(UntilContact(*projectile));
+  Frames(1);
+  EXPECT_FALSE(barrel) << "the blast reached the barrel 3 units away";
+  EXPECT_EQ(InUse(game::ObjectPooler::kBarrelExplosion), 1);
+}
+
+TEST_F(ShippedPropsTest, ABarrelBlastThrowsTheBoxAndTheBallBesideIt) {
+  Build(R"([{"kind": "barrel", "position": [0, 0.55, 6]}, {"kind": "box", "position": [2.5, 0.5, 6]},
+            {"kind": "ball", "position": [-2.5, 0.6, 6]}])");
+  Frames(30);
+  const Vec3 box = At("Box"), ball = At("Ball");
+  GameObject* projectile = Fire({0, 0.55f, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  Frames(30);
+  EXPECT_GT(Vec3::Distance(At("Box"), box), 1.0f);
+  EXPECT_GT(Vec3::Distance(At("Ball"), ball), 1.0f);
+}
+
+TEST_F(ShippedPropsTest, ARopePushesTheBallAndTheBallKillsTheEnemyItRollsInto) {
+  Build(R"([{"kind": "ball", "position": [0, 0.6, 3]}])");
+  game::Enemy* enemy = SpawnEnemy({0, 0, 6});
+  Frames(30);
+  const Vec3 ball = At("Ball");
+  GameObject* projectile = Fire({0, 0.6f, 1}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  bool killed = false;
+  Run(4, [&] { killed |= enemy->dead; });
+  EXPECT_GT(At("Ball").z, ball.z + 0.5f) << "pushed along the shot";
+  EXPECT_TRUE(killed);
+}
+
+TEST_F(ShippedPropsTest, AShotWeightSwingsFromItsKeyAndItsMarkerStopsRunning) {
+  Build(R"([{"kind": "weight", "position": [0, 4, 5]}])");
+  auto* pandoll = GameObject::Find("Pandoll")->GetComponent<game::Pandoll>();
+  const GameObject* line = pandoll->lineQuad.Get();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(pandoll->material, nullptr);
+  EXPECT_NE(pandoll->material->MainTexture(), nullptr);
+  Frames(1);
+  const engine::Vec2 before = pandoll->material->MainTextureOffset();
+  Frames(10);
+  EXPECT_NE(pandoll->material->MainTextureOffset(), before) << "the stripes run";
+  const Vec3 key = At("Key");
+  GameObject* projectile = Fire({0, 4, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  EXPECT_FALSE(line->ActiveSelf());
+  float farthest = 0, lowest = 10;
+  Run(1.5, [&] {
+    const Vec3 weight = pandoll->rb->Position();
+    farthest = std::max(farthest, std::abs(weight.z - key.z));
+    lowest = std::min(lowest, weight.y);
+    EXPECT_NEAR(Vec3::Distance(weight, key), game::LevelProps::kWeightDrop, 0.1f) << "held by its key";
+  });
+  EXPECT_GT(farthest, 0.7f) << "it swings";
+  EXPECT_GT(lowest, key.y - game::LevelProps::kWeightDrop - 0.1f) << "it does not drop";
 }
 
 }  // namespace

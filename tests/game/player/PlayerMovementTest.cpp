@@ -158,6 +158,21 @@ TEST_F(PlayerMovementTest, WalkingSoundIsHeardOnlyWhileWalkingOnGround) {
   EXPECT_EQ(sound.Volume(), 0.0f);
 }
 
+TEST_F(PlayerMovementTest, ALossInTheMiddleOfAWalkSilencesTheSteps) {
+  route = {{0, 0.05f, 0}, {0, 0.05f, 70}, {0, 0.05f, 100}, {0, 0.05f, 110}};
+  start = {0, 0.05f, -8};
+  Open();
+  engine::AudioSource& sound = *Player().GetComponent<engine::AudioSource>();
+  Seconds(1.3);
+  Walker().SetEnemyTargets();
+  Seconds(1.5);
+  ASSERT_EQ(sound.Volume(), 1.0f) << "walking on the floor";
+  Game().LoseGame();
+  Seconds(1);
+  EXPECT_FALSE(Walker().move);
+  EXPECT_EQ(sound.Volume(), 0.0f);
+}
+
 TEST_F(PlayerMovementTest, BoxTriggersOnTheWayAreRemoved) {
   GameObject* box = nullptr;
   GameObject* other = nullptr;

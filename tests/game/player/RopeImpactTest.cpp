@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/prefabs/EnemyLook.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRandomWeapon.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Barrel.h"
 #include "game/player/LockedRope.h"
@@ -200,6 +202,38 @@ TEST_F(RopeImpactTest, AShotAtAnEnemyPartCallsItsHitAndPushesAllFifteenBodiesAlo
     } else
       EXPECT_EQ(bound->Tag(), enemy->rb[static_cast<size_t>(c.entry)]->GetGameObject().Tag());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class WeaponKnockTest : public ropetest::RopeFixture {};
+
+// The weapon sticks out of the fist towards the player; a rope on it knocks it out of the hand, leaving
+// the enemy's points alone, and it falls to the floor.
+TEST_F(WeaponKnockTest, ARopeOnAHeldWeaponKnocksItOutOfTheHand) {
+  Floor({0, 0, 0}, {40, 1, 40});
+  game::Enemy* enemy = SpawnEnemy({0, 0, 0});
+  Run(2.5);
+  auto& grip = *Part(*enemy, game::EnemyPrefab::kRightHand).GetTransform().GetChild(0);
+  auto* holder = grip.GetChild(0)->GetGameObject().GetComponent<game::EnemyRandomWeapon>();
+  ASSERT_NE(holder, nullptr);
+  Handle<GameObject> weapon = holder->weapon;
+  ASSERT_TRUE(weapon);
+  ASSERT_NE(grip.GetGameObject().GetComponent<engine::Collider>(), nullptr);
+  const Vec3 tip = grip.TransformPoint(game::EnemyLook::kWeaponCenter + Vec3(0, 0, 0.15f));
+  const Vec3 from = tip + Vec3(0, 0.1f, -2.5f);
+  GameObject* projectile = Fire(from, (tip - from).Normalized());
+  ASSERT_TRUE(UntilContact(*projectile));
+  EXPECT_TRUE(holder->release);
+  EXPECT_FALSE(projectile->ActiveSelf());
+  EXPECT_EQ(enemy->HandRHp, enemy->enemyData->HandsHP);
+  EXPECT_EQ(enemy->BodyHp, enemy->enemyData->BodyHP);
+  Run(2);
+  ASSERT_TRUE(weapon);
+  EXPECT_NE(weapon->GetComponent<engine::Rigidbody>(), nullptr);
+  EXPECT_LT(weapon->GetTransform().Position().y, 0.35f) << "on the floor";
 }
 
 }  // namespace
