@@ -24,6 +24,9 @@ using bt::ToVec3;
 
 namespace {
 
+// Bullet keeps at most this many points in one contact manifold.
+constexpr size_t kManifoldPoints = 4;
+
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
 // Rays are cast as segments; "no limit" becomes this length.
@@ -469,7 +472,11 @@ struct PhysicsWorld::PointRef {
 };
 
 size_t PhysicsWorld::AddEvent(Collider* self, Collider* other, bool trigger, Vec3 relativeVelocity) {
-  if (eventCount_ == events_.size()) events_.emplace_back();
+  if (eventCount_ == events_.size()) {
+    // Room for a whole contact manifold, so that a pair meeting at more points than any pair before it
+    // does not grow the slot in the middle of play.
+    events_.emplace_back().contacts.reserve(kManifoldPoints);
+  }
   PendingEvent& e = events_[eventCount_++];
   e.self = self;
   e.other = other;
