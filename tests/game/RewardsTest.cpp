@@ -38,13 +38,17 @@ class Rewards : public testsupport::LevelFixture {
     engine.SetBuildList(game::LevelScene::BuildList(game::LevelFile::LoadDirectory(directory), data.Path()));
   }
 
-  // Opens the level, plays it and wins it at once; the coin buttons are up 2.125 s after the win.
+  // Opens the level, plays it and wins it at once; the coin buttons are up 2.125 s after the win panel,
+  // which on the boss level comes after the rescue.
   void Win(int level, bool waitForPlainButton = true) {
     Open(level);
     Settle();
     Press(*Ui().playBtn);
     Seconds(0.25);
     Ui().LevelFinish(1);
+    constexpr int kLongestRescue = 6 * 60;
+    for (int i = 0; i < kLongestRescue && !PanelShown(UiManager::kWinPanel); ++i) Frames(1);
+    ASSERT_TRUE(PanelShown(UiManager::kWinPanel)) << "no win panel after the win";
     if (waitForPlainButton) Seconds(2.2);
     HapticSystem::Get().ClearRecord();
   }
