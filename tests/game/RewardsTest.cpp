@@ -368,9 +368,13 @@ TEST_F(Rewards, OpenReachesTheGiftTheOfferAndThePicker) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.panel);
     DefaultSaveStore().DeleteAll();
-    engine.AddModule<app::PanelOpener>(*app::FindOpenablePanel(c.panel));
+    const app::PanelOpener& opener = engine.AddModule<app::PanelOpener>(*app::FindOpenablePanel(c.panel));
     Open(c.level);
-    Seconds(2);
+    // The opening cutscene of level 1, and the rescue after the boss level's win, come first.
+    constexpr int kLongestWay = 20 * 60;
+    for (int i = 0; i < kLongestWay && !(opener.Done() && c.shown()); ++i) Frames(1);
+    EXPECT_TRUE(opener.Done());
+    Seconds(5);  // longer than the rescue: nothing of the win comes back over the panel
     EXPECT_TRUE(c.shown());
     EXPECT_FALSE(PanelShown(UiManager::kWinPanel));
   }
