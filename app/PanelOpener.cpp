@@ -55,6 +55,13 @@ bool WinOnceStarted() {
   return true;
 }
 
+// The win panel is up: on a boss level it comes after the rescue, and what follows the coins must wait
+// for it, or the panel would pop up over them.
+bool WinPanelUp() {
+  const engine::GameObject* panel = game::UiManager::instance->UiPanel.at(game::UiManager::kWinPanel).Get();
+  return panel && panel->ActiveInHierarchy();
+}
+
 // The new-gun offer needs a level that offers a gun; on another level the opener says so once and stays
 // on the start screen.
 bool OfferDue() {
@@ -87,10 +94,12 @@ const std::vector<OpenablePanel>& OpenablePanels() {
        {Press("SettingsButton")}},
       {"pause", "play, paused", {Press("PlayButton"), ScreenClear, Press("PauseButton")}},
       {"coins", "the coin flight after a win", {Press("PlayButton"), WinOnceStarted, PressPlainCoinButton}},
-      {"gift", "the gift panel after a win", {Press("PlayButton"), WinOnceStarted, FadeDownTo(2)}},
+      {"gift",
+       "the gift panel after a win",
+       {Press("PlayButton"), WinOnceStarted, WinPanelUp, FadeDownTo(2)}},
       {"newgun",
        "the new-gun offer after a win (on a level that offers one)",
-       {OfferDue, Press("PlayButton"), WinOnceStarted, FadeDownTo(1)}},
+       {OfferDue, Press("PlayButton"), WinOnceStarted, WinPanelUp, FadeDownTo(1)}},
       {"reward", "the random reward picker", {[] {
          game::UiManager::instance->DelayRndItemPanel();
          return true;

@@ -102,7 +102,7 @@ void Engine::ProcessSceneLoad() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-  for (auto& m : modules_) m->SceneUnloading(scene);
+  ForEachModule([&scene](EngineModule& m) { m.SceneUnloading(scene); });
   while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
   for (auto& hook : scene.unloadHooks_) hook();
   scene.unloadHooks_.clear();
@@ -364,7 +364,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   c.deltaTime = std::min(realDeltaSeconds, Clock::kMaximumDeltaTime) * c.timeScale;
   c.gameTime += c.deltaTime;
 
-  for (auto& m : modules_) m->BeginFrame();
+  ForEachModule([](EngineModule& m) { m.BeginFrame(); });
   FlushStarts();
 
   c.fixedAccumulator += c.deltaTime;
@@ -373,7 +373,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     ++c.stepCount;
     c.inFixedStep = true;
     ForEachBehaviour([](Component& b) { b.FixedUpdate(); });
-    for (auto& m : modules_) m->Simulate(static_cast<float>(Clock::kFixedDeltaTime));
+    ForEachModule([](EngineModule& m) { m.Simulate(static_cast<float>(Clock::kFixedDeltaTime)); });
     c.inFixedStep = false;
     routines_.ResumeStepWaits();
     FlushStarts();
@@ -387,7 +387,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
   ProcessSceneLoad();
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
 
-  for (auto& m : modules_) m->EndFrame();
+  ForEachModule([](EngineModule& m) { m.EndFrame(); });
 }
 
 void Engine::Quit() {

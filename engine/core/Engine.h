@@ -142,6 +142,12 @@ class Engine {
   void MoveToScene(GameObject& root, Scene& scene);
   template <class Fn>
   void ForEachBehaviour(Fn fn);
+  // By index: a module may add another while they run (a service made on first use, such as the
+  // haptics a button press reaches), which may move the vector. The new one joins the running pass.
+  template <class Fn>
+  void ForEachModule(Fn fn) {
+    for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
+  }
 
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<SceneDefinition> buildList_;

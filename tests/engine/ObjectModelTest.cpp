@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
@@ -341,4 +343,32 @@ TEST_F(ObjectModel, AnObjectDestroyedDuringTheFrameSitsOutTheRestOfIt) {
   killer->SetEnabled(true);
   Frames(1, 0.001);
   EXPECT_EQ(g_log, (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy"}));
+}
+
+namespace {
+
+// A module that makes further modules in a frame pass, as a service made on first use does.
+class Spawner : public EngineModule {
+ public:
+  explicit Spawner(int spawns) : spawns_(spawns) {}
+  void BeginFrame() override { g_log.push_back("Begin"); }
+  void EndFrame() override {
+    g_log.push_back("End");
+    for (; spawns_ > 0; --spawns_) Engine::Current().AddModule<Spawner>(0);
+  }
+
+ private:
+  int spawns_;
+};
+
+}  // namespace
+
+TEST_F(ObjectModel, AModuleAddedDuringAFrameJoinsTheRunningPass) {
+  // Enough additions that the module list has to grow, and move, while it is walked.
+  engine.AddModule<Spawner>(8);
+  Frames(1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "End"), 9) << "each new module ran its EndFrame";
+  g_log.clear();
+  Frames(1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "Begin"), 9);
 }

@@ -38,13 +38,17 @@ class Rewards : public testsupport::LevelFixture {
     engine.SetBuildList(game::LevelScene::BuildList(game::LevelFile::LoadDirectory(directory), data.Path()));
   }
 
-  // Opens the level, plays it and wins it at once; the coin buttons are up 2.125 s after the win.
+  // Opens the level, plays it and wins it at once; the coin buttons are up 2.125 s after the win panel,
+  // which on the boss level comes after the rescue.
   void Win(int level, bool waitForPlainButton = true) {
     Open(level);
     Settle();
     Press(*Ui().playBtn);
     Seconds(0.25);
     Ui().LevelFinish(1);
+    constexpr int kLongestRescue = 6 * 60;
+    for (int i = 0; i < kLongestRescue && !PanelShown(UiManager::kWinPanel); ++i) Frames(1);
+    ASSERT_TRUE(PanelShown(UiManager::kWinPanel)) << "no win panel after the win";
     if (waitForPlainButton) Seconds(2.2);
     HapticSystem::Get().ClearRecord();
   }
@@ -364,9 +368,13 @@ TEST_F(Rewards, OpenReachesTheGiftTheOfferAndThePicker) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.panel);
     DefaultSaveStore().DeleteAll();
-    engine.AddModule<app::PanelOpener>(*app::FindOpenablePanel(c.panel));
+    const app::PanelOpener& opener = engine.AddModule<app::PanelOpener>(*app::FindOpenablePanel(c.panel));
     Open(c.level);
-    Seconds(2);
+    // The opening cutscene of level 1, and the rescue after the boss level's win, come first.
+    constexpr int kLongestWay = 20 * 60;
+    for (int i = 0; i < kLongestWay && !(opener.Done() && c.shown()); ++i) Frames(1);
+    EXPECT_TRUE(opener.Done());
+    Seconds(5);  // longer than the rescue: nothing of the win comes back over the panel
     EXPECT_TRUE(c.shown());
     EXPECT_FALSE(PanelShown(UiManager::kWinPanel));
   }

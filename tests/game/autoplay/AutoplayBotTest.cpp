@@ -44,20 +44,21 @@ class AutoplayBotTest : public testsupport::LevelFixture {
       "route": [ [0, 0, 0], [0, 0, 10], [0, 0, 22], [0, 0, 26] ]
     })";
     const game::LevelData level = game::LevelFile::Parse(text, "autoplay.json");
-    engine.SetBuildList(
-        {{"LEVEL 1", [this, level, enemies](Scene&) {
-            game::LevelScene::Build(level, data.Path());
-            Transform& parent = GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
-            for (const Placed& p : enemies)
-              game::EnemyPrefab::Build(p.boss ? game::EnemyOptions{.kind = game::EnemyKind::Boss,
-                                                                   .enemyId = game::EnemyData::kBoss,
-                                                                   .positionIndex = p.floor}
-                                              : game::EnemyOptions{.positionIndex = p.floor},
-                                       &parent)
-                  ->GetTransform()
-                  .SetPosition(p.position);
-          }}});
-    Open(1);
+    // Level 2, which plays no cutscene; it is the last of the build, whose win wraps to LEVEL 1.
+    const auto build = [this, level, enemies](Scene&) {
+      game::LevelScene::Build(level, data.Path());
+      Transform& parent = GameObject::Find(game::LevelScene::kEnemyParent)->GetTransform();
+      for (const Placed& p : enemies)
+        game::EnemyPrefab::Build(p.boss ? game::EnemyOptions{.kind = game::EnemyKind::Boss,
+                                                             .enemyId = game::EnemyData::kBoss,
+                                                             .positionIndex = p.floor}
+                                        : game::EnemyOptions{.positionIndex = p.floor},
+                                 &parent)
+            ->GetTransform()
+            .SetPosition(p.position);
+    };
+    engine.SetBuildList({{"LEVEL 1", build}, {"LEVEL 2", build}});
+    Open(2);
   }
 
   AutoplayBot& AddBot(game::AutoplaySettings settings = {}) {
@@ -182,7 +183,8 @@ TEST_F(AutoplayBotTest, AfterAWinTakesTheCoinsAndPlaysOnIntoTheNextLevel) {
   const game::UiManager* won = &Ui();
   for (int i = 0; i < 60 * 30 && !bot.Done(); ++i) Frames(1);
   ASSERT_TRUE(bot.Done()) << "the bot did not move on to the next level";
-  EXPECT_NE(&Ui(), won);  // the only level of the build wraps onto itself
+  EXPECT_NE(&Ui(), won);
+  EXPECT_EQ(SceneName(), "LEVEL 1") << "the last level wraps to the first";
   const std::string coins = game::SaveOrLoadManager::Key(game::SaveOrLoadManager::CoinsTag);
   EXPECT_GE(DefaultSaveStore().LoadInt(coins), 75);
   EXPECT_EQ(bot.Results().size(), 1u);
