@@ -31,10 +31,8 @@ fs::path DamagedName(const fs::path& path) {
   base += ".damaged-" + UtcStamp();
   fs::path name = base;
   std::error_code error;
-  for (int n = 2; fs::exists(fs::symlink_status(name, error)); ++n) {
-    name = base;
-    name += "-" + std::to_string(n);
-  }
+  for (int n = 2; fs::exists(fs::symlink_status(name, error)); ++n)
+    name = base.string() + '-' + std::to_string(n);
   return name;
 }
 
