@@ -12,14 +12,16 @@ namespace {
 
 using game::SaveOrLoadManager;
 
-constexpr int kShippedLevels = 8;
+// Two groups of four: two opening cutscenes, two boss levels with their rescue and new-gun offer. The wrap
+// from the last level to the first has a test of its own on a small build.
+constexpr int kLevelsPlayed = 8;
 constexpr int kFirstCoins = 50;
 
-// The bot plays every shipped level in one run from a fresh profile, taking the rewards after each win,
-// and wraps to the first level. Each run draws its own coin buttons, offers and gifts from its seed; one
+// The bot plays the first levels in one run from a fresh profile, taking the rewards after each win, and
+// leaves the next level stored. Each run draws its own coin buttons, offers and gifts from its seed; one
 // lost level ends a run, so the test takes the first of a few seeds whose run wins all of them (a lost
 // level is the per-level test's business).
-TEST(AutoplayRunTest, TheBotPlaysEveryLevelInARowAndWrapsToTheFirst) {
+TEST(AutoplayRunTest, TheBotPlaysTwoGroupsOfLevelsInARowAndStoresTheNext) {
   bool allWon = false;
   for (uint64_t seed : {1, 2, 3}) {
     testsupport::TempDataDir data;
@@ -28,21 +30,22 @@ TEST(AutoplayRunTest, TheBotPlaysEveryLevelInARowAndWrapsToTheFirst) {
     options.autoplay = true;
     options.mute = true;
     options.level = 1;
-    options.levels = kShippedLevels;
+    options.levels = kLevelsPlayed;
     options.seed = seed;
     options.dataDir = data.Path().string();
     if (app::RunGame(options) != 0) continue;
     allWon = true;
     data.Reopen();
     engine::SaveStore& profile = engine::DefaultSaveStore();
-    EXPECT_EQ(profile.LoadInt(SaveOrLoadManager::Key(SaveOrLoadManager::LevelTag)), 1) << "seed " << seed;
+    EXPECT_EQ(profile.LoadInt(SaveOrLoadManager::Key(SaveOrLoadManager::LevelTag)), kLevelsPlayed + 1)
+        << "seed " << seed;
     // Every win pays at least the plain 25 coins.
     EXPECT_GE(profile.LoadInt(SaveOrLoadManager::Key(SaveOrLoadManager::CoinsTag)),
-              kFirstCoins + 25 * kShippedLevels)
+              kFirstCoins + 25 * kLevelsPlayed)
         << "seed " << seed;
     break;
   }
-  EXPECT_TRUE(allWon) << "no run won all " << kShippedLevels << " levels";
+  EXPECT_TRUE(allWon) << "no run won all " << kLevelsPlayed << " levels";
 }
 
 }  // namespace
