@@ -459,18 +459,6 @@ void PhysicsWorld::Simulate(float dt) {
 
 // ---- Contacts and triggers ----
 
-struct PhysicsWorld::PointRef {
-  uint64_t key;
-  uint32_t order;  // keeps Bullet's order within a pair
-  Collider* a;     // the collider with the smaller serial
-  Collider* b;
-  Vec3 point;
-  Vec3 normal;  // from b towards a
-  float separation;
-  bool touches;
-  Vec3 relativeVelocity;  // a's minus b's
-};
-
 size_t PhysicsWorld::AddEvent(Collider* self, Collider* other, bool trigger, Vec3 relativeVelocity) {
   if (eventCount_ == events_.size()) {
     // Room for a whole contact manifold, so that a pair meeting at more points than any pair before it

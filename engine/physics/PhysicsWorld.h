@@ -80,7 +80,18 @@ class PhysicsWorld : public EngineModule {
   friend class DynamicsWorld;
 
   struct QueryFilter;
-  struct PointRef;
+  // One contact point of the step, gathered and sorted by pair before events are made.
+  struct PointRef {
+    uint64_t key;
+    uint32_t order;  // keeps Bullet's order within a pair
+    Collider* a;     // the collider with the smaller serial
+    Collider* b;
+    Vec3 point;
+    Vec3 normal;  // from b towards a
+    float separation;
+    bool touches;
+    Vec3 relativeVelocity;  // a's minus b's
+  };
   struct PendingEvent {
     Handle<Collider> self;
     Handle<Collider> other;
