@@ -349,7 +349,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   Transform& head = parts[kHead]->GetTransform();
   GameObject* stunHolder = Helper("StunHolder", head, Vec3(0, 0.32f, 0) * scale);
   EnemyLook::BuildStunEffect(stunHolder->GetTransform(), scale)->SetActive(false);
-  Helper("HeadSwayEnd", head, Vec3(0.05f, -0.01f, 0.02f) * scale);
+  Helper("HeadSwayEnd", head, Vec3(0.065f, 0, 0) * scale);
   Transform& body = parts[kBody]->GetTransform();
   GameObject* tie1 = Helper("testChiz1", body, Vec3(0.07f, -0.18f, -0.2f) * scale);
   GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);

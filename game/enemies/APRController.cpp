@@ -1,6 +1,7 @@
 #include "game/enemies/APRController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -262,8 +263,9 @@ void APRController::MoveForwardBackward() {
       if (const Rigidbody* torso = rb[1].Get()) {
         const Vec3 v = torso->Velocity();
         const float along = v.x * facing.x + v.z * facing.z;
-        walkCorrection_ = std::clamp(walkCorrection_ + (moveSpeed - along) * kWalkCorrectionRate * Time::DeltaTime(),
-                                     -kWalkCorrectionLimit * moveSpeed, kWalkCorrectionLimit * moveSpeed);
+        walkCorrection_ =
+            std::clamp(walkCorrection_ + (moveSpeed - along) * kWalkCorrectionRate * Time::DeltaTime(),
+                       -kWalkCorrectionLimit * moveSpeed, kWalkCorrectionLimit * moveSpeed);
       }
       const Vec3 forward = facing * (moveSpeed + walkCorrection_);
       body->SetVelocity({forward.x, body->Velocity().y, forward.z});
@@ -384,16 +386,50 @@ void APRController::InitLockOn(GameObject* target) {
 
 engine::Routine APRController::delayIdleAnim() {
   co_await engine::WaitForSeconds(1);
-  Rigidbody* head = rb[2].Get();
   GameObject* end = ChildObject(Head.Get(), 1);
-  if (!head || !end || swayEnded_) co_return;
-  engine::Handle<Rigidbody> body = head;
+  const float lean = end ? SwayLean(*end) : 0;
+  if (lean == 0 || swayEnded_) co_return;
+  // One loop of the phase is a full sway, a second each out to the end point, back to the rest pose, as
+  // far to the other side and back: the body leans evenly about its feet and turns around smoothly.
+  engine::Handle<APRController> self(this);
   sway_ = engine::Tweens::ToOn(
-      *head, [body] { return body->Position(); }, [body](Vec3 p) { body->MovePosition(p); },
-      end->GetTransform().Position(), 1)
-      ->SetEase(engine::Ease::Linear)
-      ->SetLoops(engine::Tween::kEndless, engine::LoopType::Yoyo)
-      ->SetId(kIdleSwayId);
+              *this, [self] { return self->swayPhase_; },
+              [self, lean](float phase) {
+                self->swayPhase_ = phase;
+                self->LeanUpperBody(lean * std::sin(2 * engine::kPi * phase));
+              },
+              1.0f, kSwayPeriod)
+              ->SetEase(engine::Ease::Linear)
+              ->SetLoops(engine::Tween::kEndless, engine::LoopType::Restart)
+              ->SetId(kIdleSwayId)
+              ->OnKill([self] {
+                if (self) self->LeanUpperBody(0);
+              });
+}
+
+float APRController::SwayLean(const GameObject& end) const {
+  const ConfigurableJoint* spine = JointAt(kBodyJoint);
+  const ConfigurableJoint* neck = JointAt(kHeadJoint);
+  if (!spine || !neck) return 0;
+  const engine::Transform& body = Body->GetTransform();
+  const engine::Transform& head = Head->GetTransform();
+  // The torso turns about its joint with the pelvis and carries the neck with it; the head, turned back
+  // as much, stays upright, so it travels as far sideways as the neck does.
+  const float lever =
+      Vec3::Distance(head.TransformPoint(neck->Anchor()), body.TransformPoint(spine->Anchor()));
+  const float side = Vec3::Dot(end.GetTransform().Position() - head.Position(), body.Right());
+  if (lever <= 0) return 0;
+  return std::asin(std::clamp(side / lever, -0.5f, 0.5f)) * engine::kRad2Deg;
+}
+
+void APRController::LeanUpperBody(float degrees) {
+  // The head and the arms turn back as far as the torso leans: the head stays upright and the arms
+  // hang straight down, clear of the hips.
+  const Quat back = Quat::Euler(0, 0, -degrees);
+  SetTarget(kBodyJoint, BodyTarget * Quat::Euler(0, 0, degrees));
+  SetTarget(kHeadJoint, HeadTarget * back);
+  SetTarget(kUpperRightArmJoint, UpperRightArmTarget * back);
+  SetTarget(kUpperLeftArmJoint, UpperLeftArmTarget * back);
 }
 
 void APRController::EndIdleSway() {

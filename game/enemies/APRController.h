@@ -97,9 +97,10 @@ class APRController : public engine::Component {
   void ResetWalkCycle();
   void InitMove(engine::GameObject* target);
   void InitLockOn(engine::GameObject* target);
+  // The idle sway: the upper body leans from side to side, so that the head travels as far as the head
+  // part's second child to either side, while the pelvis and the feet stay where they stand.
   engine::Routine delayIdleAnim();
-  // Ends this body's idle sway: the sway moves the head along its path in the world, which would hold
-  // a hit or falling body up by its head.
+  // Ends this body's idle sway and stands the upper body straight again.
   void EndIdleSway();
 
   // The stun of a barrel blast: four seconds without walking, turning or watching the player.
@@ -125,7 +126,13 @@ class APRController : public engine::Component {
   static constexpr float kWalkCorrectionRate = 2;
   static constexpr float kWalkCorrectionLimit = 0.1f;
   float walkCorrection_ = 0;
+  // The lean (degrees, about the torso's forward axis) that carries the head to `end`.
+  float SwayLean(const engine::GameObject& end) const;
+  void LeanUpperBody(float degrees);
+  // Seconds of one full sway, side to side and back.
+  static constexpr float kSwayPeriod = 4;
   engine::TweenPtr sway_;
+  float swayPhase_ = 0;
   bool swayEnded_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/tween/Tweens.h"
@@ -42,6 +43,43 @@ TEST_F(APRControllerTest, StandsBalancedForAMinuteWhileSwaying) {
   EXPECT_LT(drift, 0.05f);
   EXPECT_LT(tilt, 2.0f);
   EXPECT_LT(headStep, 0.005f);  // per frame: the sway is smooth, no jitter
+}
+
+// The sway leans the upper body: the head travels clearly from side to side while the pelvis and the
+// feet stay where they stand.
+TEST_F(APRControllerTest, SwaysItsHeadFromSideToSideOnPlantedFeet) {
+  for (EnemyKind kind : {EnemyKind::Grunt, EnemyKind::Heavy, EnemyKind::Skeleton, EnemyKind::Boss}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    LoadScene([](Scene&) {});
+    Floor();
+    APRController* apr = Spawn({0, 0, 0}, {kind});
+    Run(1.5);
+    const Vec3 side = apr->rb[0]->Rotation() * Vec3::Right();
+    const Vec3 pelvis = Pelvis(*apr);
+    const int footParts[] = {EnemyPrefab::kRightFoot, EnemyPrefab::kLeftFoot};
+    const Vec3 feet[] = {apr->rb[footParts[0]]->Position(), apr->rb[footParts[1]]->Position()};
+    float lowest = 1e9f, highest = -1e9f, pelvisDrift = 0, footDrift = 0, tilt = 0;
+    bool alwaysBalanced = true;
+    Run(4, [&] {
+      const float across = Vec3::Dot(apr->rb[EnemyPrefab::kHead]->Position(), side);
+      lowest = std::min(lowest, across);
+      highest = std::max(highest, across);
+      pelvisDrift = std::max(pelvisDrift, Vec3::Distance(Pelvis(*apr), pelvis));
+      for (int k : {0, 1})
+        footDrift = std::max(footDrift, Vec3::Distance(apr->rb[footParts[k]]->Position(), feet[k]));
+      tilt = std::max(tilt, Tilt(*apr));
+      alwaysBalanced &= apr->balanced && !apr->isRagdoll;
+    });
+    const float scale = EnemyPrefab::Scale(kind);
+    std::printf("kind %d: head travel %.3f m, pelvis drift %.3f m, feet drift %.3f m, tilt %.1f degrees\n",
+                static_cast<int>(kind), highest - lowest, pelvisDrift, footDrift, tilt);
+    EXPECT_GT(highest - lowest, 0.1f * scale);
+    EXPECT_LT(highest - lowest, 0.25f * scale);
+    EXPECT_TRUE(alwaysBalanced);
+    EXPECT_LT(pelvisDrift, 0.05f * scale);
+    EXPECT_LT(footDrift, 0.02f * scale);
+    EXPECT_LT(tilt, 3.0f);
+  }
 }
 
 TEST_F(APRControllerTest, TurnsToFaceItsTargetWithinASecond) {
