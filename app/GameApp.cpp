@@ -37,7 +37,8 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
   for (const game::AutoplayLevelResult& result : results) {
     std::printf("%s\n", result.Line().c_str());
     for (const std::string& fall : result.freeFalls)
-      std::fprintf(stderr, "knotshot: LEVEL %d: %s without being hit or pushed\n", result.level, fall.c_str());
+      std::fprintf(stderr, "knotshot: LEVEL %d: %s without being hit or pushed\n", result.level,
+                   fall.c_str());
   }
   std::fflush(stdout);
   if (bot.RewardsStalled()) {

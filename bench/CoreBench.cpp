@@ -20,13 +20,14 @@ struct Spinner : Component {
 void BM_FrameWithObjects(benchmark::State& state) {
   Engine engine;
   int n = static_cast<int>(state.range(0));
-  engine.LoadSceneNow(SceneDefinition{"Bench", [n](Scene&) {
-                                        for (int i = 0; i < n; ++i) {
-                                          auto* root = GameObject::Create("Root");
-                                          auto* mid = GameObject::Create("Mid", &root->GetTransform());
-                                          GameObject::Create("Leaf", &mid->GetTransform())->AddComponent<Spinner>();
-                                        }
-                                      }});
+  engine.LoadSceneNow(
+      SceneDefinition{"Bench", [n](Scene&) {
+                        for (int i = 0; i < n; ++i) {
+                          auto* root = GameObject::Create("Root");
+                          auto* mid = GameObject::Create("Mid", &root->GetTransform());
+                          GameObject::Create("Leaf", &mid->GetTransform())->AddComponent<Spinner>();
+                        }
+                      }});
   for (auto _ : state) engine.RunFrame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -41,7 +41,7 @@ struct LevelEnemy {
   int floor = 0;
   bool armed = true;
   float pursuitDelay = 0;  // seconds the player must have been within its pursuit range before it sets off
-  float size = 1;  // relative to its kind's; mass grows with its cube
+  float size = 1;          // relative to its kind's; mass grows with its cube
 
   // The kind's name in level files ("thug", "heavy", "skeleton", "shouter", "boss").
   static const char* KindName(Kind kind);

@@ -22,7 +22,9 @@ Routine CallRepeating(std::function<void()> fn, float delay, float period) {
 }
 }  // namespace
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -34,16 +36,22 @@ bool Component::DestroyQueued() const {
   return destroyQueued_ || owner_->DestroyQueuedInHierarchy();
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!owner_->ActiveInHierarchy() || DestroyQueued()) return {};
   return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  Engine::Current().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+  Engine::Current().Routines().StopAllOf(*this);
+}
 
 RoutineHandle Component::Invoke(std::function<void()> fn, float delay) {
   return StartRoutine(CallAfter(std::move(fn), delay));

@@ -41,11 +41,15 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 // ---- Scenes ----
 
-void Engine::SetBuildList(std::vector<SceneDefinition> scenes) { buildList_ = std::move(scenes); }
+void Engine::SetBuildList(std::vector<SceneDefinition> scenes) {
+  buildList_ = std::move(scenes);
+}
 
 int Engine::BuildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < buildList_.size(); ++i)
@@ -132,7 +136,9 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 // ---- Lifecycle ----
 
-Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) {
+  ++engine_.buildDepth_;
+}
 
 Engine::BuildScope::~BuildScope() {
   if (--engine_.buildDepth_ == 0) engine_.EndBuild();
@@ -402,8 +408,14 @@ void Engine::Quit() {
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
   return Engine::Current().Instantiate(prefab, parent);
 }
-void Destroy(GameObject* object, float delay) { Engine::Current().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { Engine::Current().Destroy(component, delay); }
-void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object, float delay) {
+  Engine::Current().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+  Engine::Current().Destroy(component, delay);
+}
+void DontDestroyOnLoad(GameObject* object) {
+  Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

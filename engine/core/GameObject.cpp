@@ -108,7 +108,8 @@ void GameObject::OnParentChanged(bool wasActive) {
   if (!parent && inRoots == roots.end()) roots.push_back(this);
 
   Engine& engine = Engine::Current();
-  if (parent && &parent->GetGameObject().GetScene() != scene_) engine.MoveToScene(*this, parent->GetGameObject().GetScene());
+  if (parent && &parent->GetGameObject().GetScene() != scene_)
+    engine.MoveToScene(*this, parent->GetGameObject().GetScene());
 
   bool now = ActiveInHierarchy();
   if (!wasActive && now)

@@ -21,8 +21,8 @@ class Handle {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : Handle(static_cast<T*>(other.Get())) {}
 
   T* Get() const { return static_cast<T*>(Object::Resolve(slot_, generation_)); }
   T* operator->() const {

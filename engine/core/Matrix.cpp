@@ -95,8 +95,12 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
   return std::abs(r.w) > 1e-12f ? r.Xyz() / r.w : r.Xyz();
 }
 
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const { return (*this * Vec4(p, 1)).Xyz(); }
-Vec3 Mat4::MultiplyVector(Vec3 v) const { return (*this * Vec4(v, 0)).Xyz(); }
+Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
+  return (*this * Vec4(p, 1)).Xyz();
+}
+Vec3 Mat4::MultiplyVector(Vec3 v) const {
+  return (*this * Vec4(v, 0)).Xyz();
+}
 
 Mat4 Mat4::Transposed() const {
   Mat4 r;

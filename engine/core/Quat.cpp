@@ -73,16 +73,19 @@ Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {
     b = {-b.x, -b.y, -b.z, -b.w};
     d = -d;
   }
-  if (d > 0.9995f) return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                               a.w + (b.w - a.w) * t}
-      .Normalized();
+  if (d > 0.9995f)
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .Normalized();
   float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
   float s = std::sin(theta);
   float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+      .Normalized();
 }
 
-Quat Quat::Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+  return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 Quat Quat::Lerp(Quat a, Quat b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -120,7 +123,9 @@ Vec3 Quat::operator*(Vec3 v) const {
   return v + t * w + Vec3::Cross(u, t);
 }
 
-bool Quat::operator==(const Quat& o) const { return std::abs(Dot(*this, o)) > 1 - kEpsilon; }
+bool Quat::operator==(const Quat& o) const {
+  return std::abs(Dot(*this, o)) > 1 - kEpsilon;
+}
 
 Vec3 Quat::EulerAngles() const {
   // Matrix terms of R = Ry(y) * Rx(x) * Rz(z) that isolate each angle.

@@ -18,7 +18,9 @@ float Random::Value() {
   return static_cast<float>(engine_() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 Random& Random::Global() {
   static Random instance;

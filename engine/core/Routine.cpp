@@ -25,7 +25,9 @@ RoutineWait& WaitOf(Routine::Handle h) {
 }
 }  // namespace
 
-void NextFrame::await_suspend(Routine::Handle h) const { WaitOf(h).kind = RoutineWait::Kind::NextFrame; }
+void NextFrame::await_suspend(Routine::Handle h) const {
+  WaitOf(h).kind = RoutineWait::Kind::NextFrame;
+}
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineWait& w = WaitOf(h);
@@ -39,7 +41,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   w.resumeAt = detail::CurrentRealTime() + seconds;
 }
 
-void NextFixedStep::await_suspend(Routine::Handle h) const { WaitOf(h).kind = RoutineWait::Kind::FixedStep; }
+void NextFixedStep::await_suspend(Routine::Handle h) const {
+  WaitOf(h).kind = RoutineWait::Kind::FixedStep;
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
   RoutineWait& w = WaitOf(h);

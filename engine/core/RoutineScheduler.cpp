@@ -49,12 +49,18 @@ bool RoutineScheduler::Due(const Entry& e, bool stepPhase) const {
   if (stepPhase) return w.kind == K::FixedStep && clock_.stepCount > w.sinceStep;
   if (clock_.frameCount <= w.sinceFrame) return false;
   switch (w.kind) {
-    case K::NextFrame: return true;
-    case K::GameSeconds: return clock_.gameTime >= w.resumeAt - 1e-6;
-    case K::RealSeconds: return clock_.realTime >= w.resumeAt - 1e-6;
-    case K::Until: return w.until();
-    case K::Routine: return !Running(w.routineId);
-    case K::FixedStep: return false;
+    case K::NextFrame:
+      return true;
+    case K::GameSeconds:
+      return clock_.gameTime >= w.resumeAt - 1e-6;
+    case K::RealSeconds:
+      return clock_.realTime >= w.resumeAt - 1e-6;
+    case K::Until:
+      return w.until();
+    case K::Routine:
+      return !Running(w.routineId);
+    case K::FixedStep:
+      return false;
   }
   return false;
 }

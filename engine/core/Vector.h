@@ -115,7 +115,9 @@ struct Vec3 {
   static Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitude);
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+  return v * s;
+}
 
 struct Vec4 {
   float x = 0, y = 0, z = 0, w = 0;

@@ -14,7 +14,9 @@ class RenderLayer {
     (void)camera, (void)framebufferWidth, (void)framebufferHeight;
   }
   // Once per frame after every camera (screen-space overlay canvases).
-  virtual void Overlay(int framebufferWidth, int framebufferHeight) { (void)framebufferWidth, (void)framebufferHeight; }
+  virtual void Overlay(int framebufferWidth, int framebufferHeight) {
+    (void)framebufferWidth, (void)framebufferHeight;
+  }
 };
 
 // Registration is kept by the renderer for the whole run; unregister before a layer dies.

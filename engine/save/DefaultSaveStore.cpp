@@ -16,8 +16,12 @@ SaveStore& DefaultSaveStore() {
   return *Slot();
 }
 
-void SetDefaultSaveStore(std::unique_ptr<SaveStore> store) { Slot() = std::move(store); }
+void SetDefaultSaveStore(std::unique_ptr<SaveStore> store) {
+  Slot() = std::move(store);
+}
 
-bool HasDefaultSaveStore() { return Slot() != nullptr; }
+bool HasDefaultSaveStore() {
+  return Slot() != nullptr;
+}
 
 }  // namespace engine

@@ -247,7 +247,8 @@ void AutoplayBot::WatchFalls() {
   for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
     Enemy* enemy = object->GetComponent<Enemy>();
     if (!enemy || !enemy->fellOff || enemy->hitOrPushed) continue;
-    if (std::any_of(fallen_.begin(), fallen_.end(), [&](const auto& e) { return e.Get() == enemy; })) continue;
+    if (std::any_of(fallen_.begin(), fallen_.end(), [&](const auto& e) { return e.Get() == enemy; }))
+      continue;
     fallen_.emplace_back(enemy);
     const Vec3 at = enemy->root ? enemy->root->GetTransform().Position() : object->GetTransform().Position();
     char line[160];

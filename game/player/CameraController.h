@@ -8,8 +8,9 @@
 
 namespace game {
 
-// A debug orbit camera around a ragdoll: the cursor is locked and hidden, and the pointer's movement turns the main camera around APRRoot,
-// between minAngle and maxAngle of pitch, following it smoothly each physics step.
+// A debug orbit camera around a ragdoll: the cursor is locked and hidden, and the pointer's movement turns
+// the main camera around APRRoot, between minAngle and maxAngle of pitch, following it smoothly each physics
+// step.
 class CameraController : public engine::Component {
  public:
   engine::Handle<engine::GameObject> APRRoot;

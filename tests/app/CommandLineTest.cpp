@@ -10,9 +10,9 @@
 using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-  auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot", "a.png",
-                             "--data-dir", "/tmp/x", "--content-dir", "/opt/k", "--seed", "9", "--reset-profile",
-                             "--mute"});
+  auto r = ParseCommandLine({"--level", "3", "--headless", "--autoplay", "--frames=120", "--screenshot",
+                             "a.png", "--data-dir", "/tmp/x", "--content-dir", "/opt/k", "--seed", "9",
+                             "--reset-profile", "--mute"});
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_EQ(*r.options.level, 3);
   EXPECT_TRUE(r.options.headless && r.options.autoplay && r.options.resetProfile && r.options.mute);

@@ -37,7 +37,7 @@ TEST_P(AutoplayLevelsTest, TheBotWinsMostRuns) {
     const int exitCode = app::RunGame(options);
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(warnings.find("without being hit or pushed"), std::string::npos) << "seed " << seed << ":\n"
-                                                                                << warnings;
+                                                                               << warnings;
     EXPECT_TRUE(exitCode == 0 || exitCode == 3) << "seed " << seed << ": exit code " << exitCode;
     wins += exitCode == 0 ? 1 : 0;
   }

@@ -9,7 +9,9 @@ namespace {
 class InputTest : public testsupport::EngineFixture {
  protected:
   Input& input = engine.AddModule<Input>();
-  void SetUp() override { LoadScene([](Scene&) {}); }
+  void SetUp() override {
+    LoadScene([](Scene&) {});
+  }
 };
 }  // namespace
 

@@ -21,7 +21,9 @@ TEST(Math, EulerTurnsAxesAsTheConventionSays) {
       {{90, 0, 0}, Vec3::Forward(), Vec3::Down()},
       {{0, 0, 90}, Vec3::Right(), Vec3::Up()},
       // z first, then x, then y: +X goes up under z, stays up under x, stays up under y.
-      {{30, 90, 90}, Vec3::Right(), Quat::AngleAxis(90, Vec3::Up()) * (Quat::AngleAxis(30, Vec3::Right()) * Vec3::Up())},
+      {{30, 90, 90},
+       Vec3::Right(),
+       Quat::AngleAxis(90, Vec3::Up()) * (Quat::AngleAxis(30, Vec3::Right()) * Vec3::Up())},
   };
   for (const Case& c : cases) ExpectNear(Quat::Euler(c.euler) * c.input, c.expected);
 }

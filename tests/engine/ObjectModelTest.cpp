@@ -158,7 +158,8 @@ TEST_F(ObjectModel, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReportGone) {
     killer->victim = target;
   });
   Handle<GameObject> handle(target);
-  Handle<Recorder> childRecorder(target->GetTransform().GetChild(0)->GetGameObject().GetComponent<Recorder>());
+  Handle<Recorder> childRecorder(
+      target->GetTransform().GetChild(0)->GetGameObject().GetComponent<Recorder>());
   Frames(1);
   EXPECT_TRUE(killer->stillThereAfterDestroy);
   EXPECT_FALSE(handle);

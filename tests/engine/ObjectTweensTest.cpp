@@ -31,7 +31,9 @@ TEST_F(ObjectTweens, RunInTheFrameLoopOnGameTime) {
 
 TEST_F(ObjectTweens, RecoilKickGoesOutAndBack) {
   box->GetTransform().SetLocalPosition({0, 0, 0});
-  Tweens::LocalRotate(box->GetTransform(), Vec3{-40, 0, 0}, 0.1f)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
+  Tweens::LocalRotate(box->GetTransform(), Vec3{-40, 0, 0}, 0.1f)
+      ->SetEase(Ease::Linear)
+      ->SetLoops(2, LoopType::Yoyo);
   Tweens::LocalMoveZ(box->GetTransform(), -0.3f, 0.1f)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
   Frames(6);
   EXPECT_NEAR(Quat::Angle(box->GetTransform().LocalRotation(), Quat::Identity()), 40, 0.5f);

@@ -13,7 +13,6 @@
 
 #include "app/CommandLine.h"
 #include "app/GameStartup.h"
-#include "tests/support/ShippedLevels.h"
 #include "app/ValidateCommand.h"
 #include "content/levels/LevelValidator.h"
 #include "content/prefabs/CutsceneStages.h"
@@ -22,6 +21,7 @@
 #include "game/enemies/EnemyData.h"
 #include "game/player/ObjectPooler.h"
 #include "tests/game/LevelFixture.h"
+#include "tests/support/ShippedLevels.h"
 
 using game::LevelProblem;
 using game::LevelValidator;

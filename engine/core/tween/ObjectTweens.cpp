@@ -4,7 +4,9 @@ namespace engine::Tweens {
 
 namespace {
 // Transforms live inside their object, so the object's handle tells whether the transform is still there.
-Handle<GameObject> Owner(Transform& t) { return Handle<GameObject>(&t.GetGameObject()); }
+Handle<GameObject> Owner(Transform& t) {
+  return Handle<GameObject>(&t.GetGameObject());
+}
 }  // namespace
 
 std::shared_ptr<ValueTween<Vec3>> Scale(Transform& t, Vec3 end, float duration) {

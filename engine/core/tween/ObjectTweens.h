@@ -12,7 +12,8 @@ template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_
 std::shared_ptr<ValueTween<T>> ToOn(const Object& owner, Getter getter, Setter setter,
                                     std::type_identity_t<T> endValue, float duration) {
   auto tween = To(std::move(getter), std::move(setter), endValue, duration);
-  tween->SetTarget([slot = owner.Slot(), gen = owner.Generation()] { return Object::Resolve(slot, gen) != nullptr; });
+  tween->SetTarget(
+      [slot = owner.Slot(), gen = owner.Generation()] { return Object::Resolve(slot, gen) != nullptr; });
   return tween;
 }
 

@@ -72,7 +72,8 @@ class UiRenderTest : public testsupport::UiFixture {
 TEST_F(UiRenderTest, DrawsAPanelWithItsButtonWhereItShouldBe) {
   engine::Screen::SetSize(360, 640);
   testsupport::OffscreenGl& gl = testsupport::OffscreenGl::Get(360, 640);
-  ASSERT_TRUE(gl.Ok()) << "no offscreen GL (SDL offscreen driver with EGL and software GL is required): " << gl.Error();
+  ASSERT_TRUE(gl.Ok()) << "no offscreen GL (SDL offscreen driver with EGL and software GL is required): "
+                       << gl.Error();
   const Color background = Color::FromHex(0x202840), panel = Color::FromHex(0xf4f7ff),
               red = Color::FromHex(0xe53935);
 
@@ -106,7 +107,8 @@ TEST_F(UiRenderTest, DrawsAPanelWithItsButtonWhereItShouldBe) {
 // buttons. Written as a PNG (KNOTSHOT_UI_DEMO_PNG, else the test temp folder) to look at.
 TEST_F(UiRenderTest, DemoScreenLooksLikeAFinishedGame) {
   testsupport::OffscreenGl& gl = testsupport::OffscreenGl::Get(720, 1280);
-  ASSERT_TRUE(gl.Ok()) << "no offscreen GL (SDL offscreen driver with EGL and software GL is required): " << gl.Error();
+  ASSERT_TRUE(gl.Ok()) << "no offscreen GL (SDL offscreen driver with EGL and software GL is required): "
+                       << gl.Error();
   const game::Sprites& art = game::Sprites::Get();
   const Color ink = Color::FromHex(0x1d2030);
 

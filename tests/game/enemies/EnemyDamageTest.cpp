@@ -228,7 +228,8 @@ TEST_F(EnemyDamageTest, ADeadEnemyHasItsHandsTiedButTheBossDoesNot) {
     Run(1);
     const auto ties = enemy->GetGameObject().GetComponentsInChildren<LockedRope>();
     EXPECT_EQ(ties.size(), boss ? 0u : 4u);
-    for (const LockedRope* tie : ties) EXPECT_TRUE(tie->jointObject->ActiveSelf()) << "each tie hangs a weight";
+    for (const LockedRope* tie : ties)
+      EXPECT_TRUE(tie->jointObject->ActiveSelf()) << "each tie hangs a weight";
     const APRController& apr = *enemy->GetGameObject().GetComponent<APRController>();
     const float gap =
         Vec3::Distance(enemy->rb[P::kRightHand]->Position(), apr.testChiz1->GetTransform().Position());

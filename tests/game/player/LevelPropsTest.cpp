@@ -101,7 +101,8 @@ TEST_F(LevelPropsTest, AShotBarrelSetsOffItsNeighbourAndBreaksThePoleBesideIt) {
   for (const char* debris : {"BarrelDebris", "ProBarrelDebris"}) {
     const GameObject* blast = GameObject::Find(debris);
     ASSERT_NE(blast, nullptr) << debris;
-    const auto* sound = blast->GetTransform().Find("Blast")->GetGameObject().GetComponent<engine::AudioSource>();
+    const auto* sound =
+        blast->GetTransform().Find("Blast")->GetGameObject().GetComponent<engine::AudioSource>();
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->IsPlaying()) << debris << " sounds its blast";
   }
@@ -130,7 +131,9 @@ class ShippedPropsTest : public ropetest::RopeFixture {
     RopeFixture::SetUp();
     Floor({0, 0, 0}, {40, 1, 40});
   }
-  void Build(const std::string& props) { game::LevelProps::BuildAll(LevelFile::Parse(Level(props), "level_02.json")); }
+  void Build(const std::string& props) {
+    game::LevelProps::BuildAll(LevelFile::Parse(Level(props), "level_02.json"));
+  }
   static Vec3 At(const char* name) { return GameObject::Find(name)->GetTransform().Position(); }
 };
 

@@ -2,19 +2,19 @@
 
 #include "content/prefabs/EnemyPrefab.h"
 #include "content/sound/ClipBank.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/anim/AnimationCurve.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
-#include "game/player/AutoDestroy.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/SFX_Manager.h"
+#include "game/player/AutoDestroy.h"
 #include "game/player/Ball.h"
 #include "game/player/CameraController.h"
 #include "game/player/Invisible.h"
@@ -195,7 +195,8 @@ TEST_F(PropsTest, TheOrbitCameraKeepsItsPitchBetweenItsLimits) {
   EXPECT_NEAR(Vec3::Distance(camera->GetTransform().Position(), target->GetTransform().Position()), 10, 0.1f);
   engine::Destroy(&orbit->GetGameObject());
   Frames(1);
-  EXPECT_EQ(applied, (std::vector<bool>{false, true, false})) << "the window is told, and told again when it goes";
+  EXPECT_EQ(applied, (std::vector<bool>{false, true, false}))
+      << "the window is told, and told again when it goes";
 }
 
 }  // namespace
