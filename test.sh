@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: installs missing packages, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest, then fuzzes the file
-# loaders and the command line for a bounded time (tools/fuzz.sh; KNOTSHOT_FUZZ_SECONDS=0 skips it).
+# Sets up and runs every test: installs missing packages, checks the sources' formatting
+# (tools/check-format.sh), builds with AddressSanitizer and UndefinedBehaviorSanitizer into build/test,
+# runs the whole suite through CTest, then fuzzes the file loaders and the command line for a bounded
+# time (tools/fuzz.sh; KNOTSHOT_FUZZ_SECONDS=0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure-deps.sh
+tools/check-format.sh
 # -O1 keeps the sanitized physics and rendering tests quick while stack traces stay readable.
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKNOTSHOT_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
