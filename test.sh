@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 tools/ensure-deps.sh
 tools/check-format.sh
 # -O1 keeps the sanitized physics and rendering tests quick while stack traces stay readable.
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKNOTSHOT_SANITIZE=ON >/dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKNOTSHOT_SANITIZE=ON \
+  -DKNOTSHOT_WERROR=ON >/dev/null
 cmake --build build/test -j"$(nproc)"
 
 # No display and no sound card are needed: rendering tests use SDL's offscreen driver, audio the null outputs.
