@@ -127,7 +127,7 @@ class Reader {
   // A number as a float; one beyond the float's range (1e300) is refused rather than converted.
   float Float() const {
     const double v = value_.get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+    if (!(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
       Fail("a number too large for the game, got " + engine::Abbreviate(value_.dump(), kMaxQuote));
     return static_cast<float>(v);
   }

@@ -122,7 +122,7 @@ std::vector<Solid> Solids(const std::vector<LevelBox>& boxes, const std::string&
 
 std::string Fixed(float value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
   return text;
 }
 

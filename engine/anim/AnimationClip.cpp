@@ -74,7 +74,7 @@ void AnimationClip::FireEvents(double fromPlayTime, double toPlayTime, GameObjec
   const double lastPass = loop_ ? std::floor(toPlayTime / length) : 0;
   for (double pass = firstPass; pass <= lastPass; ++pass)
     for (const Event& e : events_) {
-      const double at = pass * length + e.time;
+      const double at = pass * length + static_cast<double>(e.time);
       if (at >= fromPlayTime && at < toPlayTime) e.call(animated);
     }
 }
@@ -88,7 +88,7 @@ float AnimationClip::LocalTime(double playTime) const {
 Vec3 AnimationClip::RootDisplacement(double playTime) const {
   if (!rootMotion_ || playTime <= 0) return Vec3::Zero();
   if (!loop_) return rootMotion_(LocalTime(playTime));
-  double passes = std::floor(playTime / length_);
+  double passes = std::floor(playTime / static_cast<double>(length_));
   return rootMotion_(length_) * static_cast<float>(passes) + rootMotion_(LocalTime(playTime));
 }
 

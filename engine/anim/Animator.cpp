@@ -95,7 +95,7 @@ const std::string& Animator::NextState() const {
 
 float Animator::NormalizedTime() const {
   if (current_ < 0) return 0;
-  return static_cast<float>(time_ / controller_->States()[current_].clip->Length());
+  return static_cast<float>(time_ / static_cast<double>(controller_->States()[current_].clip->Length()));
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
@@ -157,10 +157,12 @@ void Animator::Step(float dt) {
   TryTransitions(next_ >= 0);
   const auto& states = controller_->States();
   const double oldTime = time_, oldNextTime = nextTime_;
-  time_ += static_cast<double>(dt) * speed_ * states[current_].speed;
+  time_ +=
+      static_cast<double>(dt) * static_cast<double>(speed_) * static_cast<double>(states[current_].speed);
   float weight = 0;
   if (next_ >= 0) {
-    nextTime_ += static_cast<double>(dt) * speed_ * states[next_].speed;
+    nextTime_ +=
+        static_cast<double>(dt) * static_cast<double>(speed_) * static_cast<double>(states[next_].speed);
     blendElapsed_ += dt;
     weight = blendDuration_ > 0 ? std::min(blendElapsed_ / blendDuration_, 1.0f) : 1.0f;
   }

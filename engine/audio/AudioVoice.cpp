@@ -95,7 +95,7 @@ void AudioVoice::Apply(const VoiceParams& params) {
 
 void AudioVoice::Advance(double seconds) {
   if (source_ != 0 || state_ != State::Playing || listenerPaused_) return;
-  time_ += seconds * pitch_;
+  time_ += seconds * static_cast<double>(pitch_);
   double length = clip_->Length();
   if (time_ < length) return;
   if (loop_ && length > 0) {

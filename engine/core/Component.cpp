@@ -13,11 +13,11 @@ Routine CallAfter(std::function<void()> fn, float delay) {
 
 // Keeps to the schedule (delay, delay + period, ...) instead of drifting with the frame length.
 Routine CallRepeating(std::function<void()> fn, float delay, float period) {
-  double next = detail::CurrentGameTime() + delay;
+  double next = detail::CurrentGameTime() + static_cast<double>(delay);
   for (;;) {
     co_await WaitUntil([&next] { return detail::CurrentGameTime() >= next - 1e-6; });
     fn();
-    next += period;
+    next += static_cast<double>(period);
   }
 }
 }  // namespace

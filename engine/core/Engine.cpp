@@ -263,7 +263,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 void Engine::Destroy(GameObject* object, float delay) {
   if (!object) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({clock_.gameTime + delay, object->Slot(), object->Generation(), false});
+    delayedDestroys_.push_back(
+        {clock_.gameTime + static_cast<double>(delay), object->Slot(), object->Generation(), false});
     return;
   }
   if (object->destroyQueued_) return;
@@ -274,7 +275,8 @@ void Engine::Destroy(GameObject* object, float delay) {
 void Engine::Destroy(Component* component, float delay) {
   if (!component) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({clock_.gameTime + delay, component->Slot(), component->Generation(), true});
+    delayedDestroys_.push_back(
+        {clock_.gameTime + static_cast<double>(delay), component->Slot(), component->Generation(), true});
     return;
   }
   if (component->destroyQueued_) return;

@@ -32,13 +32,13 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineWait& w = WaitOf(h);
   w.kind = RoutineWait::Kind::GameSeconds;
-  w.resumeAt = detail::CurrentGameTime() + seconds;
+  w.resumeAt = detail::CurrentGameTime() + static_cast<double>(seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   RoutineWait& w = WaitOf(h);
   w.kind = RoutineWait::Kind::RealSeconds;
-  w.resumeAt = detail::CurrentRealTime() + seconds;
+  w.resumeAt = detail::CurrentRealTime() + static_cast<double>(seconds);
 }
 
 void NextFixedStep::await_suspend(Routine::Handle h) const {

@@ -583,8 +583,9 @@ namespace {
 // `Filter` is PhysicsWorld::QueryFilter.
 template <class Filter>
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(btVector3 from, btVector3 to, float length, const Filter& filter, std::vector<RaycastHit>* all)
-      : from(from), to(to), length(length), filter(filter), all(all) {}
+  RayCallback(btVector3 rayFrom, btVector3 rayTo, float rayLength, const Filter& queryFilter,
+              std::vector<RaycastHit>* allHits)
+      : from(rayFrom), to(rayTo), length(rayLength), filter(queryFilter), all(allHits) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return RayResultCallback::needsCollision(proxy) &&
@@ -681,7 +682,7 @@ namespace {
 
 template <class Filter>
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  explicit OverlapCallback(const Filter& filter) : filter(filter) {}
+  explicit OverlapCallback(const Filter& queryFilter) : filter(queryFilter) {}
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -702,8 +703,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // Gathers the broadphase proxies whose boxes meet the query's box.
 template <class Filter>
 struct BoundsCallback : btBroadphaseAabbCallback {
-  BoundsCallback(const Filter& filter, btVector3 low, btVector3 high, std::vector<Collider*>& out)
-      : filter(filter), low(low), high(high), out(out) {}
+  BoundsCallback(const Filter& queryFilter, btVector3 boxLow, btVector3 boxHigh,
+                 std::vector<Collider*>& found)
+      : filter(queryFilter), low(boxLow), high(boxHigh), out(found) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);

@@ -22,7 +22,7 @@ namespace {
 // Bullet damps by (1 − d)^h per step; the game's drag slows by (1 − drag·h), h being the physics step.
 btScalar BulletDamping(float drag) {
   const double h = Clock::kFixedDeltaTime;
-  const double keep = std::max(0.0, 1.0 - drag * h);
+  const double keep = std::max(0.0, 1.0 - static_cast<double>(drag) * h);
   return static_cast<btScalar>(1.0 - std::pow(keep, 1.0 / h));
 }
 

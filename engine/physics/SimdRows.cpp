@@ -52,7 +52,7 @@ inline void Apply(btSolverBody& body, const btVector3& normal, const btVector3& 
 inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, btScalar delta) {
   Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
   Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return static_cast<btScalar>(delta * (1. / c.m_jacDiagABInv));
+  return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
 __attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,

@@ -253,7 +253,8 @@ void AutoplayBot::WatchFalls() {
     const Vec3 at = enemy->root ? enemy->root->GetTransform().Position() : object->GetTransform().Position();
     char line[160];
     std::snprintf(line, sizeof line, "an enemy of floor %d went over an edge near (%.1f, %.1f, %.1f)",
-                  enemy->_PositionIndex, at.x, at.y, at.z);
+                  enemy->_PositionIndex, static_cast<double>(at.x), static_cast<double>(at.y),
+                  static_cast<double>(at.z));
     freeFalls_.emplace_back(line);
   }
 }
@@ -352,7 +353,7 @@ bool AutoplayBot::Ready(Action action, const engine::Handle<Enemy>& target, doub
                   : action != Action::Shoot      ? kRewardPause
                   : target == ropeTarget_        ? kFollowUpPause
                                                  : kNewTargetPause;
-    actAt_ = realNow + Draw(pause);
+    actAt_ = realNow + static_cast<double>(Draw(pause));
   }
   return realNow >= actAt_;
 }

@@ -93,6 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PlayerIdTaggedFloat",
                [](const fs::path& d) { Write(d / "profile.json", Profile(R"({"type":"float","value":3})")); },
                "PlayerID is stored as float, not as int"}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

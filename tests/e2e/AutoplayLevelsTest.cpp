@@ -45,8 +45,8 @@ TEST_P(AutoplayLevelsTest, TheBotWinsMostRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayLevelsTest, testing::ValuesIn(testsupport::ShippedLevels()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& paramInfo) {
+                           return "Level" + std::to_string(paramInfo.param);
                          });
 
 }  // namespace

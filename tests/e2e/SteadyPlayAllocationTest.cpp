@@ -42,8 +42,8 @@ TEST_P(SteadyPlayAllocationTest, ALevelRunningAllocatesNothingPerFrame) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, SteadyPlayAllocationTest,
                          testing::ValuesIn(testsupport::ShippedLevels()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& paramInfo) {
+                           return "Level" + std::to_string(paramInfo.param);
                          });
 
 }  // namespace

@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::resize_file(path, SaveStore::kMaxFileBytes + 1);
                    },
                    "holds more than"}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SaveStoreTest, ADamagedBackupIsMovedAsideToo) {
   fs::create_directories(File().parent_path());

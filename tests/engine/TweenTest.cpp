@@ -37,7 +37,7 @@ TEST_P(TweenEaseEndPoints, StartAtZeroEndAtOneAndClampOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCurves, TweenEaseEndPoints, ::testing::ValuesIn(kAllEases),
-                         [](const auto& info) { return std::string(EaseName(info.param)); });
+                         [](const auto& paramInfo) { return std::string(EaseName(paramInfo.param)); });
 
 struct EaseFamily {
   Ease in, out, inOut;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(AllFamilies, TweenEaseFamily,
                                            EaseFamily{Ease::InElastic, Ease::OutElastic, Ease::InOutElastic,
                                                       false},
                                            EaseFamily{Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}),
-                         [](const auto& info) { return std::string(EaseName(info.param.inOut)); });
+                         [](const auto& paramInfo) { return std::string(EaseName(paramInfo.param.inOut)); });
 
 TEST(TweenEase, KnownValues) {
   struct Case {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"YoyoOfTwoEndsAtStart", 2, LoopType::Yoyo, Ease::Linear, {2.5f, 7.5f, 0}},
         LoopCase{"YoyoPlaysTheCurveBackwards", 2, LoopType::Yoyo, Ease::OutQuad, {4.375f, 9.375f, 0}},
         LoopCase{"Incremental", 3, LoopType::Incremental, Ease::Linear, {2.5f, 12.5f, 22.5f, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(TweenTest, EndlessLoopNeverCompletesUntilCompletedByHand) {
   Value x{0};

@@ -197,8 +197,8 @@ TEST_F(Cutscenes, BossLevelOpeningViewSwapsTheCheeringMenForTheEnemies) {
 
   Settle();  // the voices, FirstViewDelay and the fade
   const double took = engine.GetClock().realTime - start_;
-  EXPECT_GT(took, 0.05 + 0.1 * 4 + scene.FirstViewDelay + 0.3 - 0.02);
-  EXPECT_LT(took, 0.1 + 0.5 * 4 + scene.FirstViewDelay + 0.3 + 0.1);
+  EXPECT_GT(took, 0.05 + 0.1 * 4 + static_cast<double>(scene.FirstViewDelay) + 0.3 - 0.02);
+  EXPECT_LT(took, 0.1 + 0.5 * 4 + static_cast<double>(scene.FirstViewDelay) + 0.3 + 0.1);
   EXPECT_FALSE(scene.Characters->ActiveSelf());
   for (const auto& ragdoll : scene.RGDL_Characters) EXPECT_TRUE(ragdoll->ActiveSelf());
   EXPECT_EQ(Rig().Follow(), &player->GetTransform());
@@ -243,7 +243,7 @@ TEST_F(Cutscenes, ABossLevelWinPlaysTheRescueBeforeTheWinPanel) {
   EXPECT_EQ(scene._audioSources[1]->Clip(), game::ClipBank::Shared().Clip(42));
   EXPECT_FLOAT_EQ(scene._audioSources[1]->MinDistance(), 50);
   EXPECT_FALSE(PanelShown(UiManager::kWinPanel));
-  Seconds(won + 0.2 + 1.3 + scene.VictoryDelay + 0.05 - engine.GetClock().realTime);
+  Seconds(won + 0.2 + 1.3 + static_cast<double>(scene.VictoryDelay) + 0.05 - engine.GetClock().realTime);
   EXPECT_TRUE(PanelShown(UiManager::kWinPanel));
   EXPECT_EQ(Rig().Follow(), &player->GetTransform());
 }

@@ -46,7 +46,7 @@ TEST_F(Music, CalmOnTheStartScreenLivelyInPlayAndAStingWhenTheLevelIsLost) {
   Frames(1);
   EXPECT_TRUE(Sounds(songs.LoseSting()));
   EXPECT_FALSE(Source().Loop());
-  Seconds(songs.LoseSting()->Length() + 0.1);
+  Seconds(static_cast<double>(songs.LoseSting()->Length()) + 0.1);
   EXPECT_TRUE(Sounds(songs.Calm())) << "the menus' music after the sting";
 }
 

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unusable{"SoundTaggedInt", S::SoundTag, int32_t{1}, "SoundEnable is stored as int, not as bool"},
         Unusable{"VibrateTaggedMap", S::VibrateTag, IntBoolMap{{1, true}},
                  "VibrateEnable is stored as int_bool_map"}),
-    [](const ::testing::TestParamInfo<Unusable>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Unusable>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(Profile, ADictionaryKeepsItsGoodEntriesAndLosesOnlyTheBadOnes) {
   profile->SetPlayerGuns({{-1, true}, {0, true}, {5, true}, {14, true}, {99, false}});

@@ -52,7 +52,7 @@ SequencePtr Sequence::AppendInterval(float seconds) {
                                 std::to_string(seconds));
   RequireEditable("append an interval");
   lastStart_ = duration_;
-  duration_ += seconds;
+  duration_ += static_cast<double>(seconds);
   return Self();
 }
 
@@ -105,7 +105,8 @@ void Sequence::Apply(int loop, float fraction) {
 
 double Sequence::Position(int loop, float fraction) const {
   bool backwards = loopType_ == LoopType::Yoyo && loop % 2 == 1;
-  return std::clamp(Evaluate(ease_, backwards ? 1 - fraction : fraction), 0.0f, 1.0f) * duration_;
+  return static_cast<double>(std::clamp(Evaluate(ease_, backwards ? 1 - fraction : fraction), 0.0f, 1.0f)) *
+         duration_;
 }
 
 void Sequence::ShowStart() {

@@ -25,7 +25,7 @@ struct TweenValue {
 template <>
 struct TweenValue<int> {
   static int Lerp(int a, int b, float t) {
-    double v = a + (static_cast<double>(b) - a) * t;
+    double v = a + (static_cast<double>(b) - a) * static_cast<double>(t);
     v = std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
                    static_cast<double>(std::numeric_limits<int>::max()));
     return static_cast<int>(std::lround(v));

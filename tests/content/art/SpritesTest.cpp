@@ -44,8 +44,8 @@ TEST(SpritesTest, EachGunLooksDifferent) {
       for (int j = 0; j < x.Height(); j += 2)
         for (int i = 0; i < x.Width(); i += 2) {
           engine::Color p = x.GetPixel(i, j), q = y.GetPixel(i, j);
-          diff += std::fabs(p.r * p.a - q.r * q.a) + std::fabs(p.g * p.a - q.g * q.a) +
-                  std::fabs(p.b * p.a - q.b * q.a);
+          diff += static_cast<double>(std::fabs(p.r * p.a - q.r * q.a) + std::fabs(p.g * p.a - q.g * q.a) +
+                                      std::fabs(p.b * p.a - q.b * q.a));
         }
       diff /= (x.Width() / 2) * (x.Height() / 2);
       EXPECT_GT(diff, 0.05) << "guns " << a << " and " << b << " are too alike";

@@ -206,9 +206,11 @@ TEST_P(AudioSourceTest, PlayOnStartPlaysWhenTheSceneStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
-                         testing::Values(AudioOutput::FrameClocked, AudioOutput::None), [](const auto& info) {
-                           return std::string(ToString(info.param)) == "none" ? std::string("Bookkeeping")
-                                                                              : std::string("FrameClocked");
+                         testing::Values(AudioOutput::FrameClocked, AudioOutput::None),
+                         [](const auto& paramInfo) {
+                           return std::string(ToString(paramInfo.param)) == "none"
+                                      ? std::string("Bookkeeping")
+                                      : std::string("FrameClocked");
                          });
 
 TEST(AudioAttenuation, FollowsTheClampedDistanceModels) {

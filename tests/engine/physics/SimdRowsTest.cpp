@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimdRowsTest,
                                          RowCase{"JointRowClampedBothWays", false, 0.3f, false},
                                          RowCase{"ContactRowAgainstAStaticBody", true, 0.0f, true},
                                          RowCase{"ContactRowBetweenBodies", true, 0.5f, false}),
-                         [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RowCase>& paramInfo) {
+                           return paramInfo.param.name;
+                         });
 
 TEST(SimdRows, NameTheInstructionSetInUse) {
   const std::string set = SimdRows::InstructionSet();

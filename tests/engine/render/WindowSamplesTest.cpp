@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, WindowSamplesTest,
                                          SamplesCase{"SettingAsks", nullptr, true, 4},
                                          SamplesCase{"EnvironmentAsks", "4", false, 4},
                                          SamplesCase{"EnvironmentRefuses", "0", true, 0}),
-                         [](const testing::TestParamInfo<SamplesCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SamplesCase>& paramInfo) {
+                           return paramInfo.param.name;
+                         });
 
 TEST(ShadowMapSize, FollowsTheViewsLongerSideInPowersOfTwoWithinBounds) {
   struct Case {

@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     o.AddComponent<RopeCollider>();
                   },
                   0.5f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RopeTest, CollisionsCanBeSwitchedOffOrMaskedByLayer) {
   GameObject* box = GameObject::Create("Box");

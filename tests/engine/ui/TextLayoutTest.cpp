@@ -20,7 +20,7 @@ TEST(TextLayoutTest, MeasuresScaleWithSizeAndKerningApplies) {
   EXPECT_NEAR(TextLayout::MeasureWidth(font, U"Level 12", 96), 2 * w48, 1e-3);
   float pair = font.Advance(U'A', 64) + font.Advance(U'V', 64);
   EXPECT_LT(TextLayout::MeasureWidth(font, U"AV", 64), pair) << "DejaVu kerns A and V together";
-  EXPECT_GT(font.LineHeight(64), font.Ascent(64) - font.Descent(64) - 1e-3);
+  EXPECT_GT(font.LineHeight(64), static_cast<double>(font.Ascent(64) - font.Descent(64)) - 1e-3);
   EXPECT_GT(font.Ascent(64), 0);
   EXPECT_LT(font.Descent(64), 0);
 }

@@ -72,7 +72,8 @@ TEST_F(APRControllerTest, SwaysItsHeadFromSideToSideOnPlantedFeet) {
     });
     const float scale = EnemyPrefab::Scale(kind);
     std::printf("kind %d: head travel %.3f m, pelvis drift %.3f m, feet drift %.3f m, tilt %.1f degrees\n",
-                static_cast<int>(kind), highest - lowest, pelvisDrift, footDrift, tilt);
+                static_cast<int>(kind), static_cast<double>(highest - lowest),
+                static_cast<double>(pelvisDrift), static_cast<double>(footDrift), static_cast<double>(tilt));
     EXPECT_GT(highest - lowest, 0.1f * scale);
     EXPECT_LT(highest - lowest, 0.25f * scale);
     EXPECT_TRUE(alwaysBalanced);
@@ -140,8 +141,8 @@ TEST_F(APRControllerTest, EveryKindWalksAtItsMoveSpeed) {
     Run(4);
     const Vec3 to = Pelvis(*apr);
     const float speed = Vec3::Distance({from.x, 0, from.z}, {to.x, 0, to.z}) / 4;
-    std::printf("kind %d walks at %.2f for a move speed of %.2f\n", static_cast<int>(kind), speed,
-                apr->moveSpeed);
+    std::printf("kind %d walks at %.2f for a move speed of %.2f\n", static_cast<int>(kind),
+                static_cast<double>(speed), static_cast<double>(apr->moveSpeed));
     EXPECT_NEAR(speed, apr->moveSpeed, apr->moveSpeed * 0.05f);
   }
 }

@@ -120,7 +120,7 @@ TEST_F(EnemyPursuitTest, AStunnedPursuerWalksOnInsteadOfBeingCountedStuck) {
     Follow(*enemy).maxDistance = 40;
     Run(1.5);
     ASSERT_TRUE(Follow(*enemy).follow);
-    Run(1.5 + offset);
+    Run(1.5 + static_cast<double>(offset));
     Apr(*enemy).MoveStress();
     Run(5);
     EXPECT_FALSE(enemy->dead);
@@ -209,7 +209,8 @@ TEST_F(EnemyPursuitTest, TheBossLeapReadsAsALeapTowardsThePlayer) {
     peak = std::max(peak, Pelvis(apr).y - standing);
   });
   Run(2);
-  std::printf("boss leap: %.2f m up, %.2f m on\n", peak, startZ - Pelvis(apr).z);
+  std::printf("boss leap: %.2f m up, %.2f m on\n", static_cast<double>(peak),
+              static_cast<double>(startZ - Pelvis(apr).z));
   EXPECT_TRUE(leapt);
   EXPECT_GT(peak, 0.8f);
   EXPECT_LT(peak, 2.5f);

@@ -57,8 +57,9 @@ class HitReactionTest : public ropetest::RopeFixture {
     r.slide = Vec3::Distance({start.x, 0, start.z}, {end.x, 0, end.z});
     r.standing = apr.balanced && !apr.isRagdoll && Tilt(apr) < 10;
     std::printf("kind %d, rope force %.0f%s%s: slide %.2f m, peak tilt %.1f (torso %.1f) degrees%s\n",
-                static_cast<int>(kind), force, power ? ", powered" : "", bodyHp > 0 ? ", killing" : "",
-                r.slide, r.peakTilt, r.peakLean, r.standing ? ", standing again" : "");
+                static_cast<int>(kind), static_cast<double>(force), power ? ", powered" : "",
+                bodyHp > 0 ? ", killing" : "", static_cast<double>(r.slide), static_cast<double>(r.peakTilt),
+                static_cast<double>(r.peakLean), r.standing ? ", standing again" : "");
     return r;
   }
 };

@@ -93,13 +93,13 @@ TEST_F(PropsTest, ASoundZonePlaysOneOfItsTwoClipsWhenThePlayerWalksIn) {
     return object;
   };
   GameObject* stranger = walker("Box", {0, 0, -3});
-  GameObject* player = walker("Player", {3, 0, 0});
+  GameObject* playerWalker = walker("Player", {3, 0, 0});
   Frames(1);
   EXPECT_TRUE(source->Clip() == sounds.GetAudio(40) || source->Clip() == sounds.GetAudio(41));
   stranger->GetComponent<engine::Rigidbody>()->MovePosition({0, 0, 0});
   Run(0.1);
   EXPECT_FALSE(source->IsPlaying()) << "only the player sets it off";
-  player->GetComponent<engine::Rigidbody>()->MovePosition({0, 0, 0});
+  playerWalker->GetComponent<engine::Rigidbody>()->MovePosition({0, 0, 0});
   Run(0.1);
   EXPECT_TRUE(source->IsPlaying());
 }

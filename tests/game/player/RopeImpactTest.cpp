@@ -86,12 +86,12 @@ TEST_F(RopeImpactTest, TheTouchedTagDecidesWhatTheHeadDoesAndWhetherASpecialBlas
 }
 
 TEST_F(RopeImpactTest, OnlyTheFirstContactOfAFlightCounts) {
-  GameObject* player = Block("Player", {0, 2, 0});
+  GameObject* playerBlock = Block("Player", {0, 2, 0});
   GameObject* projectile = ShootAt({0, 2, 0});
   ASSERT_TRUE(UntilContact(*projectile));
   ASSERT_TRUE(projectile->ActiveSelf());
   // A wall would send a fresh projectile back to the pool; this one has had its contact.
-  engine::Destroy(player);
+  engine::Destroy(playerBlock);
   Block("Wall", Head(*projectile).GetTransform().Position(), {1, 1, 1});
   Frames(3);
   EXPECT_TRUE(projectile->ActiveSelf());
