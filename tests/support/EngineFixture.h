@@ -22,6 +22,17 @@ class EngineFixture : public ::testing::Test {
   void Frames(int n, double dt = 1.0 / 60.0) {
     for (int i = 0; i < n; ++i) engine.RunFrame(dt);
   }
+  // Runs `seconds` of 60 fps frames, calling `each` after every frame.
+  template <class Fn>
+  void Run(double seconds, Fn each) {
+    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
+      Frames(1);
+      each();
+    }
+  }
+  void Run(double seconds) {
+    Run(seconds, [] {});
+  }
   // Runs frames until `seconds` of real time have passed.
   void Seconds(double seconds, double dt = 1.0 / 60.0) {
     double end = engine.GetClock().realTime + seconds - 1e-9;

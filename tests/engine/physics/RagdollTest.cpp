@@ -21,18 +21,6 @@ class RagdollTest : public EngineFixture {
     });
   }
 
-  // Runs `seconds` of frames, calling `each` after every frame.
-  template <class Fn>
-  void Run(double seconds, Fn each) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
-      Frames(1);
-      each();
-    }
-  }
-  void Run(double seconds) {
-    Run(seconds, [] {});
-  }
-
   Ragdoll ragdoll;
 };
 

@@ -45,18 +45,6 @@ class EnemyScene : public testsupport::EngineFixture {
     return target;
   }
 
-  // Runs `seconds` of 60 fps frames, calling `each` after every frame.
-  template <class Fn>
-  void Run(double seconds, Fn each) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
-      Frames(1);
-      each();
-    }
-  }
-  void Run(double seconds) {
-    Run(seconds, [] {});
-  }
-
   static engine::Vec3 Pelvis(const game::APRController& apr) { return apr.rb[0]->Position(); }
   // Degrees between the pelvis's up axis and the world's.
   static float Tilt(const game::APRController& apr) {
