@@ -222,14 +222,14 @@ void FigureLook::DressCage(engine::GameObject& bars, engine::GameObject& roof, f
 }
 
 void FigureLook::DressPadlock(engine::GameObject& lock) {
-  enum { kIron, kSteel, kGold };
+  enum { kLockIron, kLockSteel, kLockGold };
   static const Look look = [] {
     BoxModel m;
-    m.Box({0.26f, 0.22f, 0.1f}, {0, 0, 0}, kGold);
-    m.Box({0.05f, 0.16f, 0.05f}, {-0.08f, 0.16f, 0}, kSteel);
-    m.Box({0.05f, 0.16f, 0.05f}, {0.08f, 0.16f, 0}, kSteel);
-    m.Box({0.21f, 0.05f, 0.05f}, {0, 0.24f, 0}, kSteel);
-    m.Box({0.05f, 0.08f, 0.03f}, {0, -0.02f, 0.05f}, kIron, Quat::Identity(), false);
+    m.Box({0.26f, 0.22f, 0.1f}, {0, 0, 0}, kLockGold);
+    m.Box({0.05f, 0.16f, 0.05f}, {-0.08f, 0.16f, 0}, kLockSteel);
+    m.Box({0.05f, 0.16f, 0.05f}, {0.08f, 0.16f, 0}, kLockSteel);
+    m.Box({0.21f, 0.05f, 0.05f}, {0, 0.24f, 0}, kLockSteel);
+    m.Box({0.05f, 0.08f, 0.03f}, {0, -0.02f, 0.05f}, kLockIron, Quat::Identity(), false);
     return Finish(m, IronMaterials());
   }();
   Apply(lock, look);
