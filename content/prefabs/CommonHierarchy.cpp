@@ -45,16 +45,9 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using Palette = UiKit::Palette;
+using namespace UiAnchors;
 
 namespace {
-
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kBottomLeft{0, 0};
-constexpr Vec2 kBottomRight{1, 0};
 
 constexpr Vec3 kShopStage{0, -200, 0};
 constexpr Vec3 kFinishStage{0, -300, 0};

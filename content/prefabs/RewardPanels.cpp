@@ -17,12 +17,10 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using Palette = UiKit::Palette;
+using namespace UiAnchors;
 
 namespace {
 
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
 constexpr float kSlotSpacing = 280;
 constexpr float kSlotSize = 250;
 

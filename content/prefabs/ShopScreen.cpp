@@ -20,14 +20,9 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using Palette = UiKit::Palette;
+using namespace UiAnchors;
 
 namespace {
-
-constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kBottom{0.5f, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTopRight{1, 1};
 
 constexpr int kColumns = 3;
 constexpr Vec2 kCell{300, 268};

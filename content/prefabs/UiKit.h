@@ -13,6 +13,17 @@
 
 namespace game {
 
+// Anchor points of a rect within its parent: (0, 0) the bottom left corner, (1, 1) the top right one.
+namespace UiAnchors {
+constexpr engine::Vec2 kCenter{0.5f, 0.5f};
+constexpr engine::Vec2 kTop{0.5f, 1};
+constexpr engine::Vec2 kBottom{0.5f, 0};
+constexpr engine::Vec2 kTopLeft{0, 1};
+constexpr engine::Vec2 kTopRight{1, 1};
+constexpr engine::Vec2 kBottomLeft{0, 0};
+constexpr engine::Vec2 kBottomRight{1, 0};
+}  // namespace UiAnchors
+
 // The look of the game's interface in one place: the palette and the builders of its widgets. Sizes and
 // positions are reference units of the 1080×1920 canvas.
 class UiKit {
