@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/WindowLayout.h"
+#include "engine/render/RenderSurface.h"
 
 namespace engine {
 
@@ -29,11 +30,11 @@ struct WindowSettings {
 };
 
 // The SDL window with its OpenGL 3.3 core context, current on the calling thread while the window lives.
-class Window {
+class Window : public RenderSurface {
  public:
   // Opens a window; null, with `error` saying why, when no video driver can give one.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -45,7 +46,7 @@ class Window {
   // The samples per pixel of the window's framebuffer (0 without multisampling).
   int Samples() const;
   void WindowSize(int& width, int& height) const;
-  void DrawableSize(int& width, int& height) const;
+  void DrawableSize(int& width, int& height) const override;
   // The window's position and size when it is not fullscreen (also while it is), in window coordinates.
   IntRect Placement() const;
   bool Fullscreen() const;

@@ -8,7 +8,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -16,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderLayerRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GpuCache.h"
 #include "engine/render/gl/ShaderProgram.h"
@@ -81,7 +81,7 @@ void SetPassState(bool blend, bool depthWrite) {
 
 }  // namespace
 
-RenderModule::RenderModule(std::shared_ptr<Window> window) : window_(std::move(window)) {
+RenderModule::RenderModule(std::shared_ptr<RenderSurface> surface) : surface_(std::move(surface)) {
   cache_ = std::make_unique<gl::GpuCache>();
   meshProgram_ =
       std::make_unique<gl::ShaderProgram>("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment);
@@ -140,7 +140,7 @@ RenderModule::~RenderModule() {
   glDeleteVertexArrays(1, &emptyVao_);
   GLuint buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_};
   glDeleteBuffers(3, buffers);
-  // The programs and the cache free their GL objects before the window (and context) may go.
+  // The programs and the cache free their GL objects before the surface (and its context) may go.
   meshProgram_.reset();
   depthProgram_.reset();
   skyProgram_.reset();
@@ -182,7 +182,7 @@ void RenderModule::EndFrame() {
 
 void RenderModule::ClearBars() {
   int drawableWidth, drawableHeight;
-  window_->DrawableSize(drawableWidth, drawableHeight);
+  surface_->DrawableSize(drawableWidth, drawableHeight);
   if (Screen::OriginX() == 0 && Screen::OriginY() == 0 && Screen::Width() >= drawableWidth &&
       Screen::Height() >= drawableHeight)
     return;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Window;
+class RenderSurface;
 class Camera;
 namespace gl {
 class GpuCache;
@@ -19,7 +19,7 @@ class ShaderProgram;
 // Draws the frame with OpenGL at the end of every engine frame: for each camera in depth order its
 // shadow map, sky, opaque meshes (instanced, one draw call per mesh and material), particles and
 // see-through meshes, then the render layers drawn through that camera; after all cameras the overlay
-// layers. Needs the window's GL context, which it keeps alive as long as it lives.
+// layers. Needs the surface's GL context, which it keeps alive as long as it lives.
 class RenderModule : public EngineModule {
  public:
   struct FrameStats {
@@ -31,7 +31,7 @@ class RenderModule : public EngineModule {
   static constexpr int kMinShadowSize = 512;
   static constexpr int kMaxShadowSize = 2048;
 
-  explicit RenderModule(std::shared_ptr<Window> window);
+  explicit RenderModule(std::shared_ptr<RenderSurface> surface);
   ~RenderModule() override;
 
   void EndFrame() override;
@@ -61,7 +61,7 @@ class RenderModule : public EngineModule {
   void BindInstances(size_t offsetMatrices);
   void DrawBatches(const std::vector<size_t>& order, gl::ShaderProgram& program, bool withMaterials);
 
-  std::shared_ptr<Window> window_;
+  std::shared_ptr<RenderSurface> surface_;
   std::unique_ptr<gl::GpuCache> cache_;
   std::unique_ptr<gl::ShaderProgram> meshProgram_, depthProgram_, skyProgram_, particleProgram_;
   unsigned instanceBuffer_ = 0, particleBuffer_ = 0, quadBuffer_ = 0, particleVao_ = 0, emptyVao_ = 0;

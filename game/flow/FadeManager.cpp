@@ -1,9 +1,8 @@
 #include "game/flow/FadeManager.h"
 
-#include <malloc.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Scene.h"
 #include "engine/core/tween/ObjectTweens.h"
 #include "game/flow/GameManager.h"
@@ -19,11 +18,6 @@ engine::Engine* FadeManager::chosenLevelRun_ = nullptr;
 namespace {
 constexpr float kFadeInDelay = 0.5f;
 constexpr float kFadeDownClearShortening = 0.5f;
-
-// Every fade hides a moment where a stall does not show: hand memory freed since the last one back.
-void ReclaimMemory() {
-  malloc_trim(0);
-}
 }  // namespace
 
 void FadeManager::Awake() {
@@ -69,7 +63,8 @@ engine::TweenPtr FadeManager::ColorTo(engine::Color color, float duration) {
 }
 
 void FadeManager::Fade(int index, bool next) {
-  ReclaimMemory();
+  // Every fade hides a moment where a stall does not show: hand memory freed since the last one back.
+  engine::ReturnFreedMemory();
   if (index == 1) {
     ColorTo(fadecolor.at(1), fadeDuration);
     return;
