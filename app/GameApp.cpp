@@ -16,6 +16,7 @@
 #include "app/StopSignal.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "game/autoplay/AutoplayBot.h"
@@ -23,6 +24,8 @@
 namespace app {
 
 namespace {
+
+constexpr engine::Log kLog("GameApp");
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // Frames rendered before a screenshot when --frames is not given: one second, so the scene has settled.
@@ -37,13 +40,11 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
   for (const game::AutoplayLevelResult& result : results) {
     std::printf("%s\n", result.Line().c_str());
     for (const std::string& fall : result.freeFalls)
-      std::fprintf(stderr, "knotshot: LEVEL %d: %s without being hit or pushed\n", result.level,
-                   fall.c_str());
+      kLog.Warning("LEVEL %d: %s without being hit or pushed", result.level, fall.c_str());
   }
   std::fflush(stdout);
   if (bot.RewardsStalled()) {
-    std::fprintf(stderr, "knotshot: the rewards after LEVEL %d did not lead to the next level\n",
-                 bot.Results().back().level);
+    kLog.Error("the rewards after LEVEL %d did not lead to the next level", bot.Results().back().level);
     return 1;
   }
   return bot.AllWon() ? 0 : kAutoplayLossExitCode;
@@ -54,16 +55,16 @@ int ReportAutoplay(const game::AutoplayBot& bot) {
 int RunGame(const Options& options) {
   const ContentDirectory content = FindContentDirectory(options.contentDir, ExecutablePath());
   if (!content.Found()) {
-    std::fprintf(stderr, "knotshot: %s\n", content.NotFoundMessage().c_str());
+    kLog.Error("%s", content.NotFoundMessage().c_str());
     return 2;
   }
   std::filesystem::path dataDir = ResolveDataDirectory(options.dataDir);
   if (std::string error = EnsureDirectory(dataDir); !error.empty()) {
-    std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    kLog.Error("%s", error.c_str());
     return 1;
   }
   if (std::string error = OpenProfile(dataDir, options.resetProfile); !error.empty()) {
-    std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    kLog.Error("%s", error.c_str());
     return 1;
   }
 
@@ -72,17 +73,17 @@ int RunGame(const Options& options) {
   engine.AddModule<engine::Input>();
   std::unique_ptr<WindowedRunner> window;
   if (options.screenshot && options.headless) {
-    std::fprintf(stderr, "knotshot: --screenshot needs rendering; leave out --headless\n");
+    kLog.Error("--screenshot needs rendering; leave out --headless");
     return 2;
   }
   if (!options.headless) {
     std::string error;
     window = WindowedRunner::Open(engine, options.screenshot.has_value(), dataDir, error);
     if (!window && options.screenshot) {
-      std::fprintf(stderr, "knotshot: --screenshot needs rendering, but %s\n", error.c_str());
+      kLog.Error("--screenshot needs rendering, but %s", error.c_str());
       return 1;
     }
-    if (!window) std::fprintf(stderr, "knotshot: %s; running headless\n", error.c_str());
+    if (!window) kLog.Warning("%s; running headless", error.c_str());
   }
   // Stopped before any scene exists: there is nothing to store.
   if (StopRequested()) return 0;
@@ -92,7 +93,7 @@ int RunGame(const Options& options) {
   startup.dataDirectory = dataDir;
   startup.level = options.level;
   if (GameStartupResult started = StartGame(engine, startup); !started.Ok()) {
-    std::fprintf(stderr, "knotshot: %s\n", started.error.c_str());
+    kLog.Error("%s", started.error.c_str());
     return 2;  // a level that cannot be loaded, as for one the build does not have
   }
 
@@ -100,7 +101,7 @@ int RunGame(const Options& options) {
 
   // A headless run with no limit and no bot would never end.
   const bool demo = !window && !options.autoplay && !options.frames && !options.seconds;
-  if (demo) std::fprintf(stderr, "knotshot: no --frames or --seconds given: playing the autoplay demo\n");
+  if (demo) kLog.Info("no --frames or --seconds given: playing the autoplay demo");
   game::AutoplayBot* bot = nullptr;
   if (options.autoplay || demo) {
     game::AutoplaySettings settings;
@@ -123,7 +124,7 @@ int RunGame(const Options& options) {
             : 0;
     std::string error =
         window->TakePicture(*options.screenshot, options.frames.value_or(kScreenshotFrames), every);
-    if (!error.empty()) std::fprintf(stderr, "knotshot: %s\n", error.c_str());
+    if (!error.empty()) kLog.Error("%s", error.c_str());
     exitCode = error.empty() ? 0 : 1;
   } else if (window) {
     window->Play(stop);

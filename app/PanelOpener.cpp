@@ -1,9 +1,9 @@
 #include "app/PanelOpener.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flow/FadeManager.h"
@@ -14,6 +14,8 @@
 namespace app {
 
 namespace {
+
+constexpr engine::Log kLog("PanelOpener");
 
 // Presses the button on the object named `name` once it shows and takes input.
 OpeningStep Press(std::string_view name) {
@@ -68,8 +70,7 @@ bool OfferDue() {
   static bool told = false;
   if (game::TakeNewGun::Instance) return true;
   if (!std::exchange(told, true))
-    std::fprintf(stderr, "knotshot: --open newgun: LEVEL %d offers no new gun\n",
-                 game::UiManager::instance->Level);
+    kLog.Warning("--open newgun: LEVEL %d offers no new gun", game::UiManager::instance->Level);
   return false;
 }
 

@@ -1,14 +1,17 @@
 #include "app/Profile.h"
 
-#include <cstdio>
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/save/DefaultSaveStore.h"
 
 namespace app {
 
 namespace {
+
+constexpr engine::Log kLog("Profile");
+
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -29,7 +32,7 @@ std::string OpenProfile(const std::filesystem::path& dataDir, bool reset) {
       std::filesystem::path aside = path.string() + ".before-reset-" + stamp;
       std::filesystem::rename(path, aside, ec);
       if (ec) return "cannot move the old profile " + path.string() + " aside: " + ec.message();
-      std::fprintf(stderr, "knotshot: the old profile is kept as %s\n", aside.c_str());
+      kLog.Info("the old profile is kept as %s", aside.c_str());
     }
   }
   engine::SetDefaultSaveStore(std::make_unique<engine::SaveStore>(file));

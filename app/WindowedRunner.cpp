@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/WindowPlacement.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
@@ -17,6 +18,8 @@
 namespace app {
 
 namespace {
+
+constexpr engine::Log kLog("WindowedRunner");
 
 constexpr double kPictureFrameTime = 1.0 / 60.0;
 
@@ -42,7 +45,7 @@ std::unique_ptr<WindowedRunner> WindowedRunner::Open(engine::Engine& engine, boo
       settings.remembered = last->rect;
       settings.fullscreen = last->fullscreen;
     }
-    if (!warning.empty()) std::fprintf(stderr, "knotshot: %s\n", warning.c_str());
+    if (!warning.empty()) kLog.Warning("%s", warning.c_str());
   }
   std::shared_ptr<engine::Window> window = engine::Window::Open(settings, error);
   if (!window) return nullptr;
@@ -105,7 +108,7 @@ void WindowedRunner::RememberPlacement() const {
   if (dataDir_.empty()) return;
   const WindowPlacement placement{window_->Placement(), window_->Fullscreen()};
   if (std::string error = placement.Save(dataDir_); !error.empty())
-    std::fprintf(stderr, "knotshot: the window's placement is not kept: %s\n", error.c_str());
+    kLog.Warning("the window's placement is not kept: %s", error.c_str());
 }
 
 std::string WindowedRunner::TakePicture(const std::string& path, int64_t frames, int64_t everyFrames) {

@@ -8,6 +8,13 @@
 #include "app/GameApp.h"
 #include "app/StopSignal.h"
 #include "app/ValidateCommand.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+constexpr engine::Log kLog("main");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::InstallStopSignals();
@@ -28,7 +35,7 @@ int main(int argc, char** argv) {
   if (parsed.options.validate) {
     const app::ContentDirectory content = app::FindContentDirectory(std::nullopt, app::ExecutablePath());
     if (parsed.options.validateFiles.empty() && !content.Found()) {
-      std::fprintf(stderr, "knotshot: %s\n", content.NotFoundMessage().c_str());
+      kLog.Error("%s", content.NotFoundMessage().c_str());
       return 2;
     }
     return app::RunValidate(parsed.options.validateFiles, std::cout, content.Levels());

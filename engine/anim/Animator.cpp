@@ -1,13 +1,14 @@
 #include "engine/anim/Animator.h"
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("Animator");
 
 const std::string kNone;
 
@@ -42,8 +43,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 int Animator::Parameter(const std::string& name, bool warn) const {
   int i = controller_ ? controller_->ParameterIndex(name) : -1;
   if (i < 0 && warn && warned_.insert(name).second)
-    std::fprintf(stderr, "knotshot: animator on '%s' has no parameter '%s'\n", GetGameObject().Name().c_str(),
-                 name.c_str());
+    kLog.Warning("animator on '%s' has no parameter '%s'", GetGameObject().Name().c_str(), name.c_str());
   return i;
 }
 
@@ -205,7 +205,7 @@ void Animator::Bind() {
       Transform* t = FindPart(GetTransform(), track.path);
       if (!t) {
         if (missing_.insert(track.path).second)
-          std::fprintf(stderr, "knotshot: animator on '%s': clip '%s' moves '%s', which is not there\n",
+          kLog.Warning("animator on '%s': clip '%s' moves '%s', which is not there",
                        GetGameObject().Name().c_str(), s.clip->Name().c_str(), track.path.c_str());
         continue;
       }

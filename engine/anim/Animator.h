@@ -16,7 +16,7 @@ class Transform;
 // Runs an AnimatorController on its object after the frame's updates: takes transitions as parameters
 // ask, blends the outgoing and incoming states' clips over the transition, poses the named child parts
 // and, with root motion on, moves the object by what the clips' root motion says. Parameters unknown to
-// the controller are refused with a message on stderr (once per name) and change nothing.
+// the controller are refused with a warning in the log (once per name) and change nothing.
 class Animator : public Component {
  public:
   void SetController(std::shared_ptr<const AnimatorController> controller);

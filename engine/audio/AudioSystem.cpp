@@ -5,16 +5,18 @@
 #include <AL/alext.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibraryLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("AudioSystem");
 
 ALCdevice* Device(void* p) {
   return static_cast<ALCdevice*>(p);
@@ -43,12 +45,12 @@ AudioSystem::AudioSystem(AudioOutput wanted) {
     const bool opened = OpenDevice(nullptr) || OpenDevice("No Output");
     const std::string reason = SoundLibraryLog::TakeLastError();
     if (opened) return;
-    std::fprintf(stderr, "knotshot: no sound device could be opened%s; audio is mixed silently\n",
+    kLog.Warning("no sound device could be opened%s; audio is mixed silently",
                  reason.empty() ? "" : (" (ALSA: " + reason + ")").c_str());
   }
   if (wanted != AudioOutput::None && OpenFrameClocked()) return;
   if (wanted != AudioOutput::None)
-    std::fprintf(stderr, "knotshot: OpenAL could not be started; audio runs by bookkeeping alone\n");
+    kLog.Warning("OpenAL could not be started; audio runs by bookkeeping alone");
 }
 
 AudioSystem::~AudioSystem() {

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/tween/TweenManager.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("Engine");
+
 Engine* g_current = nullptr;
 
 template <class T>
@@ -60,8 +63,7 @@ int Engine::BuildIndexOf(std::string_view name) const {
 bool Engine::LoadScene(std::string_view name) {
   int index = BuildIndexOf(name);
   if (index < 0) {
-    std::fprintf(stderr, "knotshot: scene \"%.*s\" is not in the build\n", static_cast<int>(name.size()),
-                 name.data());
+    kLog.Warning("scene \"%.*s\" is not in the build", static_cast<int>(name.size()), name.data());
     return false;
   }
   pendingLoad_ = index;
@@ -70,7 +72,7 @@ bool Engine::LoadScene(std::string_view name) {
 
 bool Engine::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) {
-    std::fprintf(stderr, "knotshot: no scene at build index %d\n", buildIndex);
+    kLog.Warning("no scene at build index %d", buildIndex);
     return false;
   }
   pendingLoad_ = buildIndex;

@@ -2,18 +2,22 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
 
+namespace {
+
+constexpr Log kLog("BoxCollider");
+
+}  // namespace
+
 void BoxCollider::SetSize(Vec3 size) {
   if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
-    std::fprintf(stderr, "knotshot: BoxCollider on \"%s\": size (%g, %g, %g) refused\n",
-                 GetGameObject().Name().c_str(), static_cast<double>(size.x), static_cast<double>(size.y),
-                 static_cast<double>(size.z));
+    kLog.Warning("BoxCollider on \"%s\": size (%g, %g, %g) refused", GetGameObject().Name().c_str(),
+                 static_cast<double>(size.x), static_cast<double>(size.y), static_cast<double>(size.z));
     return;
   }
   size_ = size;

@@ -3,16 +3,18 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("CapsuleCollider");
+
 void Refuse(const Collider& c, const char* what, double value) {
-  std::fprintf(stderr, "knotshot: CapsuleCollider on \"%s\": %s %g refused\n",
-               c.GetGameObject().Name().c_str(), what, value);
+  kLog.Warning("CapsuleCollider on \"%s\": %s %g refused", c.GetGameObject().Name().c_str(), what, value);
 }
 }  // namespace
 

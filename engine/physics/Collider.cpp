@@ -3,17 +3,20 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("Collider");
+
 uint32_t g_nextSerial = 1;
-}
+}  // namespace
 
 Collider::Collider() : serial_(g_nextSerial++) {}
 
@@ -35,8 +38,8 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetFriction(float friction) {
   if (!std::isfinite(friction) || friction < 0) {
-    std::fprintf(stderr, "knotshot: Collider on \"%s\": friction %g refused\n",
-                 GetGameObject().Name().c_str(), static_cast<double>(friction));
+    kLog.Warning("Collider on \"%s\": friction %g refused", GetGameObject().Name().c_str(),
+                 static_cast<double>(friction));
     return;
   }
   friction_ = friction;
@@ -46,8 +49,8 @@ void Collider::SetFriction(float friction) {
 
 void Collider::SetBounciness(float bounciness) {
   if (!std::isfinite(bounciness) || bounciness < 0 || bounciness > 1) {
-    std::fprintf(stderr, "knotshot: Collider on \"%s\": bounciness %g refused (0 to 1)\n",
-                 GetGameObject().Name().c_str(), static_cast<double>(bounciness));
+    kLog.Warning("Collider on \"%s\": bounciness %g refused (0 to 1)", GetGameObject().Name().c_str(),
+                 static_cast<double>(bounciness));
     return;
   }
   bounciness_ = bounciness;

@@ -1,18 +1,20 @@
 #include "engine/physics/ConfigurableJoint.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointConstraint.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("ConfigurableJoint");
+
 void Refuse(const ConfigurableJoint& joint, const char* what) {
-  std::fprintf(stderr, "knotshot: ConfigurableJoint on \"%s\": %s refused\n",
-               joint.GetGameObject().Name().c_str(), what);
+  kLog.Warning("ConfigurableJoint on \"%s\": %s refused", joint.GetGameObject().Name().c_str(), what);
 }
 }  // namespace
 

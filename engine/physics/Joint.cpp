@@ -3,9 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointConstraint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +16,9 @@ namespace engine {
 using bt::ToBt;
 
 namespace {
+
+constexpr Log kLog("Joint");
+
 void Forget(std::vector<Joint*>& joints, const Joint* joint) {
   std::erase(joints, joint);
 }
@@ -89,8 +92,7 @@ bool Joint::TryConnect() {
   Rigidbody* body = GetGameObject().GetComponent<Rigidbody>();
   if (!body) {
     if (!reportedNoBody_)
-      std::fprintf(stderr, "knotshot: joint on \"%s\" needs a Rigidbody on the same object\n",
-                   GetGameObject().Name().c_str());
+      kLog.Warning("joint on \"%s\" needs a Rigidbody on the same object", GetGameObject().Name().c_str());
     reportedNoBody_ = true;
     return false;
   }
@@ -99,8 +101,7 @@ bool Joint::TryConnect() {
   if (hasConnectedBody_ && (!other || !other->InWorld() || other->shapeDirty_)) return false;
   if (other == body) {
     if (!reportedNoBody_)
-      std::fprintf(stderr, "knotshot: joint on \"%s\" is connected to its own body\n",
-                   GetGameObject().Name().c_str());
+      kLog.Warning("joint on \"%s\" is connected to its own body", GetGameObject().Name().c_str());
     reportedNoBody_ = true;
     return false;
   }

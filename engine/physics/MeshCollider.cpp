@@ -2,14 +2,16 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("MeshCollider");
+
 // Bullet's triangle mesh shape only points at its triangles, and builds its tree from them when made; this
 // one owns them, filled before the shape is built.
 struct TriangleStore {
@@ -30,13 +32,13 @@ constexpr btScalar kHullMargin = 0.005f;
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
   if (triangles.size() % 3 != 0) {
-    std::fprintf(stderr, "knotshot: MeshCollider on \"%s\": %zu triangle indices is not a multiple of 3\n",
+    kLog.Warning("MeshCollider on \"%s\": %zu triangle indices is not a multiple of 3",
                  GetGameObject().Name().c_str(), triangles.size());
     return;
   }
   for (int index : triangles)
     if (index < 0 || index >= static_cast<int>(vertices.size())) {
-      std::fprintf(stderr, "knotshot: MeshCollider on \"%s\": triangle index %d outside the %zu vertices\n",
+      kLog.Warning("MeshCollider on \"%s\": triangle index %d outside the %zu vertices",
                    GetGameObject().Name().c_str(), index, vertices.size());
       return;
     }

@@ -3,9 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +19,9 @@ using bt::ToQuat;
 using bt::ToVec3;
 
 namespace {
+
+constexpr Log kLog("Rigidbody");
+
 // Bullet damps by (1 − d)^h per step; the game's drag slows by (1 − drag·h), h being the physics step.
 btScalar BulletDamping(float drag) {
   const double h = Clock::kFixedDeltaTime;
@@ -31,8 +34,8 @@ bool ValidNumber(float v) {
 }
 
 void Refuse(const Rigidbody& body, const char* what, float value) {
-  std::fprintf(stderr, "knotshot: Rigidbody on \"%s\": %s %g refused\n", body.GetGameObject().Name().c_str(),
-               what, static_cast<double>(value));
+  kLog.Warning("Rigidbody on \"%s\": %s %g refused", body.GetGameObject().Name().c_str(), what,
+               static_cast<double>(value));
 }
 }  // namespace
 

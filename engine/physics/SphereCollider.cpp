@@ -3,16 +3,22 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+constexpr Log kLog("SphereCollider");
+
+}  // namespace
+
 void SphereCollider::SetRadius(float radius) {
   if (!(radius >= 0)) {
-    std::fprintf(stderr, "knotshot: SphereCollider on \"%s\": radius %g refused\n",
-                 GetGameObject().Name().c_str(), static_cast<double>(radius));
+    kLog.Warning("SphereCollider on \"%s\": radius %g refused", GetGameObject().Name().c_str(),
+                 static_cast<double>(radius));
     return;
   }
   radius_ = radius;

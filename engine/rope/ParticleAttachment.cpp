@@ -1,12 +1,18 @@
 #include "engine/rope/ParticleAttachment.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rope/Rope.h"
 
 namespace engine {
+
+namespace {
+
+constexpr Log kLog("ParticleAttachment");
+
+}  // namespace
 
 Transform* ParticleAttachment::Target() const {
   GameObject* o = target_.Get();
@@ -25,8 +31,8 @@ void ParticleAttachment::SetOffset(Vec3 localOffset) {
 
 void ParticleAttachment::SetParticles(int first, int count) {
   if (count < 1) {
-    std::fprintf(stderr, "knotshot: ParticleAttachment on \"%s\": particle count %d refused\n",
-                 GetGameObject().Name().c_str(), count);
+    kLog.Warning("ParticleAttachment on \"%s\": particle count %d refused", GetGameObject().Name().c_str(),
+                 count);
     return;
   }
   first_ = first;

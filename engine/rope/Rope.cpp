@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,6 +19,8 @@ namespace engine {
 
 namespace {
 
+constexpr Log kLog("Rope");
+
 constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
 
 int ParticlesFor(float length, float resolution) {
@@ -28,7 +30,7 @@ int ParticlesFor(float length, float resolution) {
 }  // namespace
 
 bool Rope::Refuse(const char* what, float value) const {
-  std::fprintf(stderr, "knotshot: Rope on \"%s\": %s %g refused\n", GetGameObject().Name().c_str(), what,
+  kLog.Warning("Rope on \"%s\": %s %g refused", GetGameObject().Name().c_str(), what,
                static_cast<double>(value));
   return true;
 }

@@ -24,7 +24,7 @@ class RopeRenderer;
 // simulation and by the ParticleAttachments on the same object. Each frame the positions are handed to
 // the RopeRenderers and ChainRenderers on this object and its children.
 //
-// Setters refuse values out of range with a message on stderr and keep the old value.
+// Setters refuse values out of range with a warning in the log and keep the old value.
 class Rope : public Component {
  public:
   static constexpr int kMaxParticles = 500;

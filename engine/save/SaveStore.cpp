@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <iostream>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLogPrefix = "SaveStore: ";
+constexpr Log kLog("SaveStore");
 
 std::string UtcStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -41,12 +41,11 @@ void MoveAside(const fs::path& path, const char* what, const std::string& reason
   std::error_code error;
   fs::rename(path, aside, error);
   if (error) {
-    std::cerr << kLogPrefix << what << " '" << path.string() << "' is damaged (" << reason
-              << ") and could not be moved aside to '" << aside.string() << "' (" << error.message()
-              << "); ignoring it\n";
+    kLog.Warning("%s '%s' is damaged (%s) and could not be moved aside to '%s' (%s); ignoring it", what,
+                 path.c_str(), reason.c_str(), aside.c_str(), error.message().c_str());
   } else {
-    std::cerr << kLogPrefix << what << " '" << path.string() << "' is damaged (" << reason
-              << "); moved it to '" << aside.string() << "'\n";
+    kLog.Warning("%s '%s' is damaged (%s); moved it to '%s'", what, path.c_str(), reason.c_str(),
+                 aside.c_str());
   }
 }
 
@@ -85,11 +84,9 @@ SaveStore::SaveStore(fs::path file, AtomicFileWriter::WriteFunction write)
   if (!copy) {
     copy = ReadCopy(BackupFile(), "last good copy");
     if (copy) {
-      std::cerr << kLogPrefix << "restored '" << file_.string() << "' from its last good copy '"
-                << BackupFile().string() << "'\n";
+      kLog.Warning("restored '%s' from its last good copy '%s'", file_.c_str(), BackupFile().c_str());
     } else if (mainExisted) {
-      std::cerr << kLogPrefix << "no last good copy of '" << file_.string()
-                << "'; starting with an empty save\n";
+      kLog.Warning("no last good copy of '%s'; starting with an empty save", file_.c_str());
     }
   }
   if (copy) {
@@ -165,8 +162,7 @@ void SaveStore::Persist() {
     } catch (const SaveWriteError& error) {
       // The backup only guards against a damaged file; the atomic write below keeps the file whole anyway.
       if (!backupFailing_)
-        std::cerr << kLogPrefix << "cannot keep the last good copy (" << error.what()
-                  << "); saving without it\n";
+        kLog.Warning("cannot keep the last good copy (%s); saving without it", error.what());
       backupFailing_ = true;
     }
   }
@@ -181,14 +177,15 @@ void SaveStore::KeepCopyAside(const std::string& reason) {
       writer_.Replace(aside, *lastGoodBytes_);
       copyKept_ = aside;
     } catch (const SaveWriteError& error) {
-      std::cerr << kLogPrefix << "'" << file_.string() << "': " << reason << "; could not keep a copy ("
-                << error.what() << ")\n";
+      kLog.Warning("'%s': %s; could not keep a copy (%s)", file_.c_str(), reason.c_str(), error.what());
       return;
     }
   }
-  std::cerr << kLogPrefix << "'" << file_.string() << "': " << reason;
-  if (copyKept_) std::cerr << "; the file as it was is kept as '" << copyKept_->string() << "'";
-  std::cerr << "\n";
+  if (copyKept_)
+    kLog.Warning("'%s': %s; the file as it was is kept as '%s'", file_.c_str(), reason.c_str(),
+                 copyKept_->c_str());
+  else
+    kLog.Warning("'%s': %s", file_.c_str(), reason.c_str());
 }
 
 template <typename T>

@@ -17,11 +17,11 @@ namespace engine {
 // Each change replaces the file atomically, and the state it replaces becomes the last good copy
 // (`<file>.bak`). A change that cannot be written throws SaveWriteError: the file keeps its previous state,
 // while the store keeps the new value in memory and writes it with the next change that succeeds. A last
-// good copy that cannot be written is reported on stderr and does not stop the change itself.
+// good copy that cannot be written is reported in the log and does not stop the change itself.
 //
 // A file that cannot be read or is not a valid save (also anything but a regular file of at most
 // kMaxFileBytes: a directory, a FIFO, a device) is renamed to `<file>.damaged-<UTC time>` (never deleted),
-// with a message on stderr; the store then starts from the last good copy, or empty without one.
+// with a warning in the log; the store then starts from the last good copy, or empty without one.
 //
 // One store per file, used from one thread at a time.
 class SaveStore {
@@ -62,7 +62,7 @@ class SaveStore {
   void DeleteAll();
 
   // For a value the caller cannot use and is about to replace: keeps a copy of the file as it is on disk
-  // beside it (`<file>.damaged-<UTC time>`, once per store: later calls only report) and says on stderr
+  // beside it (`<file>.damaged-<UTC time>`, once per store: later calls only report) and says in the log
   // why, so that nothing the player earned is lost without a trace.
   void KeepCopyAside(const std::string& reason);
 

@@ -11,9 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("AnalyticsSink");
 
 std::string NewSessionId() {
   std::random_device device;
@@ -131,7 +135,7 @@ void AnalyticsSink::WriterLoop() {
     lock.lock();
     unwrittenSize_ = unwritten_.size();
     if (!error.empty() && lastError_.empty())
-      std::fprintf(stderr, "knotshot: analytics events wait in memory: %s\n", error.c_str());
+      kLog.Warning("analytics events wait in memory: %s", error.c_str());
     lastError_ = error;
     flushesDone_ = serving;
     flushed_.notify_all();

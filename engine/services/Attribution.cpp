@@ -9,12 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/save/AtomicFileWriter.h"
 
 namespace engine {
 
 namespace {
+
+constexpr Log kLog("Attribution");
 
 // A random (version 4) UUID.
 std::string NewInstallId() {
@@ -50,7 +53,7 @@ void Attribution::Record() {
   error_.clear();
   if (dataDirectory_.empty()) {
     error_ = "attribution: no data directory set; the install is not recorded";
-    std::fprintf(stderr, "knotshot: %s\n", error_.c_str());
+    kLog.Warning("%s", error_.c_str());
     return;
   }
   const fs::path file = dataDirectory_ / kFileName;
@@ -76,8 +79,7 @@ void Attribution::Record() {
     }
     std::error_code ec;
     fs::rename(file, fs::path(file) += ".bad", ec);
-    std::fprintf(stderr, "knotshot: install record '%s' is damaged; kept as %s.bad and replaced\n",
-                 file.c_str(), file.c_str());
+    kLog.Warning("install record '%s' is damaged; kept as %s.bad and replaced", file.c_str(), file.c_str());
   }
   installId_ = NewInstallId();
   firstLaunch_ = UtcNow();
@@ -87,7 +89,7 @@ void Attribution::Record() {
     recorded_ = newInstall_ = true;
   } catch (const std::exception& e) {
     error_ = std::string("attribution: the install is not recorded: ") + e.what();
-    std::fprintf(stderr, "knotshot: %s\n", error_.c_str());
+    kLog.Warning("%s", error_.c_str());
   }
 }
 

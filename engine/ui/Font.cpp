@@ -2,12 +2,19 @@
 
 #include <stb_truetype.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace engine::ui {
+
+namespace {
+
+constexpr Log kLog("Font");
+
+}  // namespace
 
 struct Font::Impl {
   std::vector<unsigned char> data;
@@ -90,7 +97,7 @@ const GlyphInfo& Font::Glyph(char32_t codepoint) {
       shelfHeight_ = std::max(shelfHeight_, sdf.height);
       ++atlasVersion_;
     } else {
-      std::fprintf(stderr, "font '%s': glyph atlas full, U+%04X not drawn\n", path_.c_str(),
+      kLog.Warning("font '%s': glyph atlas full, U+%04X not drawn", path_.c_str(),
                    static_cast<unsigned>(codepoint));
     }
   }

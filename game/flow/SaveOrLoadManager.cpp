@@ -1,8 +1,7 @@
 #include "game/flow/SaveOrLoadManager.h"
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/save/DefaultSaveStore.h"
 #include "game/flow/ProfileRules.h"
@@ -12,6 +11,8 @@ namespace game {
 SaveOrLoadManager* SaveOrLoadManager::instance = nullptr;
 
 namespace {
+
+constexpr engine::Log kLog("SaveOrLoadManager");
 
 // The stored value of a property, as the profile's rules let the game use it. A value they refuse is
 // reported with a copy of the profile kept aside, then replaced by what is left of it (or removed), so
@@ -32,7 +33,7 @@ std::optional<engine::SaveValue> Usable(const std::string& tag) {
       store.DeleteKey(key);
     }
   } catch (const engine::SaveError& e) {
-    std::fprintf(stderr, "knotshot: the profile could not be saved: %s\n", e.what());
+    kLog.Error("the profile could not be saved: %s", e.what());
   }
   return verdict.usable;
 }
@@ -46,14 +47,14 @@ T LoadOr(const std::string& tag, T sentinel) {
 }
 
 // A save that cannot reach the disk keeps the value in memory and is retried with the next save; the
-// game goes on rather than stopping mid-level, and the player is told once per failure on stderr.
+// game goes on rather than stopping mid-level, and the player is told once per failure in the log.
 template <class Save>
 void SaveOrWarn(const std::string& tag, Save save) {
   try {
     std::string key = SaveOrLoadManager::Key(tag);
     save(engine::DefaultSaveStore(), key);
   } catch (const engine::SaveError& e) {
-    std::fprintf(stderr, "knotshot: the profile could not be saved: %s\n", e.what());
+    kLog.Error("the profile could not be saved: %s", e.what());
   }
 }
 

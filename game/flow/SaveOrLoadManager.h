@@ -12,7 +12,7 @@ namespace game {
 // The player's profile over the save file: twelve typed values under fixed keys. Every read and write is
 // one call to the save store; nothing is kept in memory. A missing or unreadable value reads as its
 // type's sentinel (-1, -1.0, false, no dictionary), and so does a stored value ProfileRules refuses (out
-// of range, not finite, of another type): that one is reported on stderr, the profile is kept aside as it
+// of range, not finite, of another type): that one is reported in the log, the profile is kept aside as it
 // was, and the value is removed from the store (a dictionary loses only its bad entries).
 class SaveOrLoadManager : public engine::Component {
  public:

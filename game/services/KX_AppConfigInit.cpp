@@ -1,14 +1,19 @@
 #include "game/services/KX_AppConfigInit.h"
 
-#include <cstdio>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/services/AnalyticsSink.h"
 #include "engine/services/AppServices.h"
 #include "game/SurvivingSlot.h"
 
 namespace game {
+
+namespace {
+
+constexpr engine::Log kLog("KX_AppConfigInit");
+
+}  // namespace
 
 KX_AppConfigInit* KX_AppConfigInit::instance = nullptr;
 
@@ -26,8 +31,8 @@ void KX_AppConfigInit::Start() {
   if (auto* services = engine::Engine::Current().GetModule<engine::AppServices>()) {
     services->CheckAndFixDependenciesAsync([](const engine::DependencyResult& result) {
       if (result.status == engine::DependencyStatus::Available) return;
-      std::fprintf(stderr, "knotshot: could not resolve all app-services dependencies: %s (%s)\n",
-                   engine::ToString(result.status), result.detail.c_str());
+      kLog.Error("could not resolve all app-services dependencies: %s (%s)", engine::ToString(result.status),
+                 result.detail.c_str());
     });
   }
   // A phone asks for tracking consent first and starts analytics on any answer; the desktop has no such

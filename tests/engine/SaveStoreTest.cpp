@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/LogCapture.h"
+
 namespace engine {
 namespace {
 
@@ -541,33 +543,35 @@ TEST_F(SaveStoreTest, ALastGoodCopyThatCannotBeWrittenDoesNotStopTheSave) {
   SaveStore(File()).SaveInt("Coins", 1);
   fs::create_directories(Backup());  // a directory in the backup's place
   SaveStore store(File());
-  ::testing::internal::CaptureStderr();
+  const testsupport::LogCapture log;
   store.SaveInt("Coins", 2);
   store.SaveInt("Coins", 3);
-  const std::string message = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(SaveStore(File()).LoadInt("Coins"), 3);
   EXPECT_TRUE(fs::is_directory(Backup()));
   // Said once, not at every save.
-  EXPECT_NE(message.find("cannot keep the last good copy"), std::string::npos) << message;
-  EXPECT_EQ(message.find("cannot keep", message.find("cannot keep") + 1), std::string::npos) << message;
+  const std::vector<std::string> messages = log.Messages(LogLevel::Warning);
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(log.Messages());
+  EXPECT_EQ(messages[0].rfind("cannot keep the last good copy (", 0), 0u) << messages[0];
+  EXPECT_TRUE(messages[0].ends_with("); saving without it")) << messages[0];
 }
 
 TEST_F(SaveStoreTest, KeepingACopyAsideKeepsTheFileAsOnDiskOnceAndSaysWhy) {
   SaveStore store(File());
   store.SaveInt("Coins", 777);
   const std::string before = ReadFile(File());
-  ::testing::internal::CaptureStderr();
+  const testsupport::LogCapture log;
   store.KeepCopyAside("value 'Coins' is not usable");
   store.SaveInt("Coins", 50);
   store.KeepCopyAside("value 'Level' is not usable");
-  const std::string message = ::testing::internal::GetCapturedStderr();
   const std::vector<fs::path> copies = DamagedCopies();
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(ReadFile(copies[0]), before);
   EXPECT_EQ(SaveStore(copies[0]).LoadInt("Coins"), 777);
-  EXPECT_NE(message.find("value 'Coins' is not usable"), std::string::npos) << message;
-  EXPECT_NE(message.find("value 'Level' is not usable"), std::string::npos) << message;
-  EXPECT_NE(message.find(copies[0].string()), std::string::npos) << message;
+  // Both reasons are told, and both name the one copy that was kept.
+  const std::string kept = "; the file as it was is kept as '" + copies[0].string() + "'";
+  EXPECT_EQ(log.Messages(LogLevel::Warning),
+            (std::vector<std::string>{"'" + File().string() + "': value 'Coins' is not usable" + kept,
+                                      "'" + File().string() + "': value 'Level' is not usable" + kept}));
   EXPECT_EQ(SaveStore(File()).LoadInt("Coins"), 50);
 }
 

@@ -9,6 +9,7 @@
 #include "game/services/KX_AnalyticsEvents.h"
 #include "game/services/KX_AppConfigInit.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataDir.h"
 
 using namespace engine;
@@ -35,18 +36,22 @@ class Services : public testsupport::EngineFixture {
 TEST_F(Services, AFailedDependencyCheckLogsOneLineAndAnalyticsStillStarts) {
   auto& services = engine.AddModule<AppServices>(
       Dependencies{data.Path(), data.Path() / "missing.ttf", [] { return true; }});
-  testing::internal::CaptureStderr();
+  const testsupport::LogCapture log;
   StartConfig();
   for (int i = 0; i < 1000 && !services.Result(); ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::string err = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(services.Result());
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_NE(err.find("could not resolve all app-services dependencies: UnavailableMissing"),
-            std::string::npos)
-      << err;
+  // Written by the check's own thread, as an error of the config object's.
+  const std::vector<engine::LogRecord> records = log.Records();
+  ASSERT_EQ(records.size(), 1u) << ::testing::PrintToString(log.Messages());
+  EXPECT_EQ(records[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(records[0].source, "KX_AppConfigInit");
+  EXPECT_EQ(
+      records[0].message.rfind("could not resolve all app-services dependencies: UnavailableMissing (", 0),
+      0u)
+      << records[0].message;
   ASSERT_NE(engine.GetModule<AnalyticsSink>(), nullptr);
   KX_AnalyticsEvents::StartLevelProgress("level003");
   EXPECT_NE(Log().find("\"progression\":\"level003\""), std::string::npos);
@@ -56,7 +61,7 @@ TEST_F(Services, AFailedDependencyCheckLogsOneLineAndAnalyticsStillStarts) {
 TEST_F(Services, ALaterScenesCopyStartsNoSecondDependencyCheck) {
   auto& services = engine.AddModule<AppServices>(
       Dependencies{data.Path(), data.Path() / "missing.ttf", [] { return true; }});
-  testing::internal::CaptureStderr();
+  const testsupport::LogCapture log;
   StartConfig();
   auto settle = [&] {
     for (int i = 0; i < 1000 && (!services.Result() || services.Checking()); ++i) {
@@ -69,8 +74,7 @@ TEST_F(Services, ALaterScenesCopyStartsNoSecondDependencyCheck) {
   EXPECT_FALSE(services.Checking());
   Frames(2);
   settle();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(log.Records().size(), 1u) << ::testing::PrintToString(log.Messages());
   EXPECT_NE(game::KX_AppConfigInit::instance, nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using physicstest::PhysicsScene;
@@ -187,14 +188,21 @@ TEST_F(RigidbodyTest, BodyAddedDuringPlayTakesOverItsColliders) {
 
 TEST_F(RigidbodyTest, BadValuesAreRefusedWithAMessage) {
   Rigidbody* b = Body(Box("Crate", {0, 0, 0}), 3);
-  ::testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   b->SetMass(0);
   b->SetDrag(-1);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(b->Mass(), 3);
+  b->SetMass(2);
+  b->SetAngularDrag(NAN);
+  EXPECT_EQ(b->Mass(), 2);
   EXPECT_EQ(b->Drag(), 0);
-  EXPECT_NE(err.find("\"Crate\": mass 0 refused"), std::string::npos) << err;
-  EXPECT_NE(err.find("drag -1 refused"), std::string::npos) << err;
+  EXPECT_EQ(b->AngularDrag(), 0.05f);
+  // One warning per refusal, none for the good value.
+  EXPECT_EQ(log.Messages(LogLevel::Warning),
+            (std::vector<std::string>{"Rigidbody on \"Crate\": mass 0 refused",
+                                      "Rigidbody on \"Crate\": drag -1 refused",
+                                      "Rigidbody on \"Crate\": angular drag nan refused"}));
+  EXPECT_EQ(log.Records().size(), 3u);
+  EXPECT_EQ(log.Records()[0].source, "Rigidbody");
 }
 
 TEST(PhysicsWithoutWorld, SaysWhatIsMissing) {

@@ -14,6 +14,7 @@
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeCollider.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -350,7 +351,7 @@ TEST_F(RopeTest, StiffRopeShakenForAMinuteStaysFiniteAndWhole) {
 TEST_F(RopeTest, BadSettingsAreRefusedWithAMessageAndChangeNothing) {
   Rope* rope = MakeRope({0, 0, 0}, Vec3::Right(), 2);
   auto* a = rope->GetGameObject().AddComponent<ParticleAttachment>();
-  ::testing::internal::CaptureStderr();
+  testsupport::LogCapture log;
   rope->SetLength(-1);
   rope->SetLength(NAN);
   rope->SetResolution(0);
@@ -359,11 +360,13 @@ TEST_F(RopeTest, BadSettingsAreRefusedWithAMessageAndChangeNothing) {
   rope->SetIterations(0);
   rope->SetMass(0);
   a->SetParticles(3, 0);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Rope on \"Rope\": length -1 refused"), std::string::npos) << err;
-  EXPECT_NE(err.find("resolution 0 refused"), std::string::npos) << err;
-  EXPECT_NE(err.find("length 1000 refused"), std::string::npos) << err;
-  EXPECT_NE(err.find("particle count 0 refused"), std::string::npos) << err;
+  EXPECT_EQ(
+      log.Messages(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Rope on \"Rope\": length -1 refused", "Rope on \"Rope\": length nan refused",
+          "Rope on \"Rope\": resolution 0 refused", "Rope on \"Rope\": length 1000 refused",
+          "Rope on \"Rope\": bending stiffness 1.5 refused", "Rope on \"Rope\": iteration count 0 refused",
+          "Rope on \"Rope\": mass 0 refused", "ParticleAttachment on \"Rope\": particle count 0 refused"}));
   EXPECT_EQ(rope->Length(), 2);
   EXPECT_EQ(rope->Resolution(), 10);
   EXPECT_EQ(rope->BendingStiffness(), 0);
