@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
@@ -130,7 +131,7 @@ TEST_F(GameRoad, ATouchOnAnEnemyAsItShowsSendsTheRopeIntoIt) {
   const int bodyPoints = enemy.BodyHp;
   ASSERT_GT(bodyPoints, 1);
   // Where a player sees the middle of its chest, and clicks.
-  const Vec3 chest = enemy.rb[game::EnemyPrefab::kBody]->Position();
+  const Vec3 chest = enemy.rb[game::EnemyBody::kBody]->Position();
   const Vec3 onScreen = Camera::Main()->WorldToScreenPoint(chest);
   input.Queue({PointerEvent::Kind::Down, 0, {onScreen.x, onScreen.y}});
   Frames(1);
