@@ -1,5 +1,6 @@
 #include "content/prefabs/EnemyPrefab.h"
 
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/EnemyLook.h"
 #include "content/prefabs/PooledEffects.h"
 #include "content/sound/ClipBank.h"
@@ -285,7 +286,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   parts[B::kHead]->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
 
   auto* damage = enemy->AddComponent<Enemy>();
-  damage->enemyData = EnemyData::Kind(options.enemyId >= 0 ? options.enemyId : EnemyId(kind));
+  damage->enemyData = EnemyKinds::Get(options.enemyId >= 0 ? options.enemyId : EnemyId(kind));
   damage->fallLayer = (1 << GameLayers::kWater) | GameLayers::GroundMask();
   damage->fallingCube = FallingScream;
   damage->emoteController = emotes->AddComponent<EmoteController>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -87,7 +88,7 @@ TEST_F(GameRoad, ThePlayerWalksToTheFloorFightsThereAndWalksOnToTheWin) {
 
   KillTheEnemy();
   EXPECT_TRUE(Walker().Finish);
-  EXPECT_EQ(Game().powerLeft, game::EnemyData::Kind(0)->Point);
+  EXPECT_EQ(Game().powerLeft, game::EnemyKinds::Get(0)->Point);
   EXPECT_TRUE(Game().MoveOnNext[1]);
   Seconds(0.9);
   EXPECT_FALSE(Walker().move);
