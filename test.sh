@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: installs missing packages, checks the sources' formatting
-# (tools/check-format.sh), builds with AddressSanitizer and UndefinedBehaviorSanitizer into build/test,
-# runs the whole suite through CTest, then fuzzes the file loaders and the command line for a bounded
-# time (tools/fuzz.sh; KNOTSHOT_FUZZ_SECONDS=0 skips it).
+# (tools/check-format.sh) and that includes point down the layers (tools/check-layers.sh), builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer into build/test, runs the whole suite through CTest,
+# then fuzzes the file loaders and the command line for a bounded time (tools/fuzz.sh;
+# KNOTSHOT_FUZZ_SECONDS=0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure-deps.sh

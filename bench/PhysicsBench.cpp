@@ -58,8 +58,7 @@ void BM_RagdollPile(benchmark::State& state) {
     engine.reset();
     state.ResumeTiming();
   }
-  const double bodySteps =
-      static_cast<double>(steps) * kPiles * kPerPile * static_cast<int>(kRagdollPartCount);
+  const double bodySteps = static_cast<double>(steps) * kPiles * kPerPile * static_cast<int>(kPartCount);
   state.counters["per_body_step"] =
       benchmark::Counter(bodySteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

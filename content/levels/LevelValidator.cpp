@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/GameLayers.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyData.h"
 #include "game/enemies/FallDetector.h"
 #include "game/flow/FadeManager.h"
@@ -266,12 +267,12 @@ void CheckEnemies(Report& report, const LevelData& level, const std::vector<Vec3
                      ", where the level is won; the player never stops to fight it there");
 
     engine::Transform& figure = object.GetTransform();
-    if (figure.ChildCount() < EnemyPrefab::kPartCount) {
+    if (figure.ChildCount() < EnemyBody::kPartCount) {
       report.Add(Severity::Error, name, "has fewer than its 15 body parts");
       continue;
     }
-    const Vec3 body = figure.GetChild(EnemyPrefab::kBody)->Position();
-    const Vec3 head = figure.GetChild(EnemyPrefab::kHead)->Position();
+    const Vec3 body = figure.GetChild(EnemyBody::kBody)->Position();
+    const Vec3 head = figure.GetChild(EnemyBody::kHead)->Position();
     const Vec3 stand = waypoints[static_cast<size_t>(floor)];
     const float distance = Vec3::Distance(stand, body);
     if (distance > PlayerMovement::kIgnoreDistance)
@@ -298,7 +299,7 @@ void CheckEnemies(Report& report, const LevelData& level, const std::vector<Vec3
                      " is in the way");
 
     CheckFooting(report, name, figure.Position(), platforms);
-    for (int part = 0; part < EnemyPrefab::kPartCount; ++part) {
+    for (int part = 0; part < EnemyBody::kPartCount; ++part) {
       const engine::Transform& t = *figure.GetChild(part);
       const auto inside = std::find_if(solids.begin(), solids.end(), [&](const Solid* s) {
         return s->Contains(t.Position(), kContactMargin);

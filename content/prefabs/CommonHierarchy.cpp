@@ -5,6 +5,7 @@
 
 #include "content/art/Sprites.h"
 #include "content/prefabs/CutsceneFigures.h"
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/PrincessPictures.h"
 #include "content/prefabs/RewardPanels.h"
 #include "content/prefabs/RewardStage.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/GameLayers.h"
-#include "game/enemies/EnemyData.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/MusicPlayer.h"
 #include "game/feedback/VibrationManager.h"
@@ -100,7 +100,7 @@ void BuildManagers() {
   GameObject::Create("SaveOrLoadManager")->AddComponent<SaveOrLoadManager>();
   GameManager* game = GameObject::Create("GameManager")->AddComponent<GameManager>();
   game->AllColor = kRopeColorTable;
-  game->_enemyData = EnemyData::Kinds();
+  game->_enemyData = EnemyKinds::All();
 
   GameObject* audio = GameObject::Create("AudioManager");
   audio->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);

@@ -11,6 +11,7 @@
 #include "engine/anim/ProceduralClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/feedback/SoundPlayer.h"
 
 namespace game {
@@ -28,6 +29,7 @@ using Mode = engine::AnimatorCondition::Mode;
 using Param = engine::AnimatorParameterType;
 using Sfx = SoundEffects::SfxType;
 using P = EnemyPrefab;
+using B = EnemyBody;
 
 namespace {
 
@@ -37,23 +39,23 @@ using Dresser = std::function<void(GameObject& piece, int part, Vec3 size)>;
 // the shoulder or the hip.
 const char* PivotOf(int part) {
   switch (part) {
-    case P::kHead:
+    case B::kHead:
       return "Head";
-    case P::kUpperRightArm:
-    case P::kLowerRightArm:
-    case P::kRightHand:
+    case B::kUpperRightArm:
+    case B::kLowerRightArm:
+    case B::kRightHand:
       return "ArmR";
-    case P::kUpperLeftArm:
-    case P::kLowerLeftArm:
-    case P::kLeftHand:
+    case B::kUpperLeftArm:
+    case B::kLowerLeftArm:
+    case B::kLeftHand:
       return "ArmL";
-    case P::kUpperRightLeg:
-    case P::kLowerRightLeg:
-    case P::kRightFoot:
+    case B::kUpperRightLeg:
+    case B::kLowerRightLeg:
+    case B::kRightFoot:
       return "LegR";
-    case P::kUpperLeftLeg:
-    case P::kLowerLeftLeg:
-    case P::kLeftFoot:
+    case B::kUpperLeftLeg:
+    case B::kLowerLeftLeg:
+    case B::kLeftFoot:
       return "LegL";
     default:
       return "Body";
@@ -67,19 +69,19 @@ Vec3 Top(int part) {
 // The figure's skeleton below `root`, in grunt proportions times `scale`, each part's piece dressed by
 // `dress`.
 GameObject* Humanoid(GameObject* root, float scale, const Dresser& dress) {
-  const Vec3 hips = P::PartCenter(P::kRoot);
+  const Vec3 hips = P::PartCenter(B::kRoot);
   GameObject* body = GameObject::Create("Body", &root->GetTransform());
   body->GetTransform().SetLocalPosition(hips * scale);
   const std::pair<const char*, Vec3> joints[] = {
-      {"Head", P::PartCenter(P::kHead) - Vec3(0, P::PartSize(P::kHead).y / 2, 0)},
-      {"ArmR", Top(P::kUpperRightArm)},
-      {"ArmL", Top(P::kUpperLeftArm)},
-      {"LegR", Top(P::kUpperRightLeg)},
-      {"LegL", Top(P::kUpperLeftLeg)},
+      {"Head", P::PartCenter(B::kHead) - Vec3(0, P::PartSize(B::kHead).y / 2, 0)},
+      {"ArmR", Top(B::kUpperRightArm)},
+      {"ArmL", Top(B::kUpperLeftArm)},
+      {"LegR", Top(B::kUpperRightLeg)},
+      {"LegL", Top(B::kUpperLeftLeg)},
   };
   for (const auto& [pivot, at] : joints)
     GameObject::Create(pivot, &body->GetTransform())->GetTransform().SetLocalPosition((at - hips) * scale);
-  for (int part = 0; part < P::kPartCount; ++part) {
+  for (int part = 0; part < B::kPartCount; ++part) {
     Transform& pivot = std::string(PivotOf(part)) == "Body" ? body->GetTransform()
                                                             : *body->GetTransform().Find(PivotOf(part));
     const Vec3 pivotAt = &pivot == &body->GetTransform() ? hips : pivot.LocalPosition() / scale + hips;

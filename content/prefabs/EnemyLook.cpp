@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/enemies/EnemyBody.h"
 
 using engine::Color;
 using engine::Material;
@@ -21,7 +22,7 @@ namespace game {
 
 namespace {
 
-using P = EnemyPrefab;
+using P = EnemyBody;
 
 // Material slots of a kind.
 enum Slot { kSkin, kShirt, kPants, kBoots, kDark, kWhite, kAccent, kGem, kSlotCount };

@@ -11,7 +11,7 @@ namespace game {
 // Meshes and materials are shared by every enemy of a kind.
 class EnemyLook {
  public:
-  // Adds the renderer of body part `part` (an EnemyPrefab::Part) whose collider box is `size`.
+  // Adds the renderer of body part `part` (an EnemyBody::Part) whose collider box is `size`.
   static engine::MeshRenderer* Dress(engine::GameObject& object, int part, engine::Vec3 size, EnemyKind kind);
   // The stars circling a stunned enemy's head, as a child of `parent`.
   static engine::GameObject* BuildStunEffect(engine::Transform& parent, float scale);

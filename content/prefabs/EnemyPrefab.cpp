@@ -1,5 +1,6 @@
 #include "content/prefabs/EnemyPrefab.h"
 
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/EnemyLook.h"
 #include "content/prefabs/PooledEffects.h"
 #include "content/sound/ClipBank.h"
@@ -13,6 +14,7 @@
 #include "game/enemies/BossActions.h"
 #include "game/enemies/EmoteController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyRandomWeapon.h"
 #include "game/enemies/FallingSoundCube.h"
 #include "game/enemies/FeetContact.h"
@@ -23,7 +25,6 @@
 
 using engine::ConfigurableJoint;
 using engine::GameObject;
-using engine::JointMotion;
 using engine::Quat;
 using engine::Rigidbody;
 using engine::Transform;
@@ -33,101 +34,28 @@ namespace game {
 
 namespace {
 
-using P = EnemyPrefab;
+using B = EnemyBody;
 
-struct PartLayout {
-  const char* name;
-  const char* tag;
-  int connected;  // part index, -1 for the world
-  Vec3 center;    // relative to the feet, standing, for a grunt
-  Vec3 size;
-  float mass;
-  float lowTwist, highTwist, swing;  // degrees
-};
+using PartShape = EnemyPrefab::PartShape;
 
 // Segments as boxes, each joint at the top of its segment (hips and shoulders at the top of the legs
-// and arms). Twist turns about the segment's x axis (right): a leg or arm swings forward with negative
-// twist and a knee bends with positive twist, which is how the step cycle bends them.
-constexpr PartLayout kParts[P::kPartCount] = {
-    {"APR_Root", "Root", -1, {0, 1.0f, 0}, {0.38f, 0.22f, 0.26f}, 4.0f, 0, 0, 0},
-    {"APR_Body", "Body", P::kRoot, {0, 1.37f, 0}, {0.46f, 0.52f, 0.3f}, 4.0f, -30, 30, 20},
-    {"APR_Head", "Head", P::kBody, {0, 1.82f, 0}, {0.38f, 0.36f, 0.36f}, 2.0f, -40, 40, 40},
-    {"APR_UpperRightArm", "HandR", P::kBody, {0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f, -120, 60, 80},
-    {"APR_LowerRightArm",
-     "HandR",
-     P::kUpperRightArm,
-     {0.31f, 1.17f, 0},
-     {0.13f, 0.3f, 0.13f},
-     1.0f,
-     -120,
-     5,
-     20},
-    {"APR_RightHand",
-     "HandR",
-     P::kLowerRightArm,
-     {0.31f, 0.955f, 0},
-     {0.13f, 0.13f, 0.13f},
-     0.5f,
-     -40,
-     40,
-     30},
-    {"APR_UpperLeftArm", "HandL", P::kBody, {-0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f, -120, 60, 80},
-    {"APR_LowerLeftArm",
-     "HandL",
-     P::kUpperLeftArm,
-     {-0.31f, 1.17f, 0},
-     {0.13f, 0.3f, 0.13f},
-     1.0f,
-     -120,
-     5,
-     20},
-    {"APR_LeftHand",
-     "HandL",
-     P::kLowerLeftArm,
-     {-0.31f, 0.955f, 0},
-     {0.13f, 0.13f, 0.13f},
-     0.5f,
-     -40,
-     40,
-     30},
-    {"APR_UpperRightLeg", "FootR", P::kRoot, {0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f, -100, 30, 30},
-    {"APR_LowerRightLeg",
-     "FootR",
-     P::kUpperRightLeg,
-     {0.11f, 0.3f, 0},
-     {0.15f, 0.4f, 0.15f},
-     1.2f,
-     -5,
-     130,
-     10},
-    {"APR_RightFoot",
-     "FootR",
-     P::kLowerRightLeg,
-     {0.11f, 0.05f, 0.04f},
-     {0.17f, 0.1f, 0.28f},
-     1.0f,
-     -30,
-     30,
-     20},
-    {"APR_UpperLeftLeg", "FootL", P::kRoot, {-0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f, -100, 30, 30},
-    {"APR_LowerLeftLeg",
-     "FootL",
-     P::kUpperLeftLeg,
-     {-0.11f, 0.3f, 0},
-     {0.15f, 0.4f, 0.15f},
-     1.2f,
-     -5,
-     130,
-     10},
-    {"APR_LeftFoot",
-     "FootL",
-     P::kLowerLeftLeg,
-     {-0.11f, 0.05f, 0.04f},
-     {0.17f, 0.1f, 0.28f},
-     1.0f,
-     -30,
-     30,
-     20},
+// and arms), in the order of the body layout.
+constexpr PartShape kShapes[B::kPartCount] = {
+    {{0, 1.0f, 0}, {0.38f, 0.22f, 0.26f}, 4.0f},           // root
+    {{0, 1.37f, 0}, {0.46f, 0.52f, 0.3f}, 4.0f},           // body
+    {{0, 1.82f, 0}, {0.38f, 0.36f, 0.36f}, 2.0f},          // head
+    {{0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f},       // upper right arm
+    {{0.31f, 1.17f, 0}, {0.13f, 0.3f, 0.13f}, 1.0f},       // lower right arm
+    {{0.31f, 0.955f, 0}, {0.13f, 0.13f, 0.13f}, 0.5f},     // right hand
+    {{-0.31f, 1.47f, 0}, {0.14f, 0.3f, 0.14f}, 1.2f},      // upper left arm
+    {{-0.31f, 1.17f, 0}, {0.13f, 0.3f, 0.13f}, 1.0f},      // lower left arm
+    {{-0.31f, 0.955f, 0}, {0.13f, 0.13f, 0.13f}, 0.5f},    // left hand
+    {{0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f},        // upper right leg
+    {{0.11f, 0.3f, 0}, {0.15f, 0.4f, 0.15f}, 1.2f},        // lower right leg
+    {{0.11f, 0.05f, 0.04f}, {0.17f, 0.1f, 0.28f}, 1.0f},   // right foot
+    {{-0.11f, 0.7f, 0}, {0.16f, 0.4f, 0.16f}, 1.5f},       // upper left leg
+    {{-0.11f, 0.3f, 0}, {0.15f, 0.4f, 0.15f}, 1.2f},       // lower left leg
+    {{-0.11f, 0.05f, 0.04f}, {0.17f, 0.1f, 0.28f}, 1.0f},  // left foot
 };
 
 // Tuned on flat ground with a rope's body hit (the same impulse on every part, see the hit reaction
@@ -155,33 +83,6 @@ void SetDrive(ConfigurableJoint& joint, float spring) {
   drive.positionSpring = spring;
   joint.SetAngularXDrive(drive);
   joint.SetAngularYZDrive(drive);
-}
-
-ConfigurableJoint* MakeJoint(GameObject& part, int index, const PartLayout& layout, Rigidbody* connected,
-                             float scale) {
-  auto* joint = part.AddComponent<ConfigurableJoint>();
-  if (layout.connected < 0) {
-    // The root hangs from nothing: free to move and turn, held upright and turned by its drive alone.
-    joint->SetAngularXMotion(JointMotion::Free);
-    joint->SetAngularYMotion(JointMotion::Free);
-    joint->SetAngularZMotion(JointMotion::Free);
-    return joint;
-  }
-  joint->SetConnectedBody(connected);
-  const float top = layout.size.y * scale / 2;
-  // The feet hang from the ankle, above their back half.
-  const bool foot = index == P::kRightFoot || index == P::kLeftFoot;
-  joint->SetAnchor(foot ? Vec3(0, top, -layout.center.z * scale) : Vec3(0, top, 0));
-  joint->SetXMotion(JointMotion::Locked);
-  joint->SetYMotion(JointMotion::Locked);
-  joint->SetZMotion(JointMotion::Locked);
-  joint->SetAngularXMotion(JointMotion::Limited);
-  joint->SetAngularYMotion(JointMotion::Limited);
-  joint->SetAngularZMotion(JointMotion::Limited);
-  joint->SetAngularXLimits(layout.lowTwist, layout.highTwist);
-  joint->SetAngularYLimit(layout.swing);
-  joint->SetAngularZLimit(layout.swing);
-  return joint;
 }
 
 // The scream of an enemy falling into water, one of the falling screams, playing from its creation.
@@ -238,9 +139,8 @@ constexpr Vec3 kDetectorCenter{0, -0.1f, 0.1f};
 
 }  // namespace
 
-EnemyPrefab::PartBox EnemyPrefab::Layout(int part) {
-  const PartLayout& layout = kParts[static_cast<size_t>(part)];
-  return {layout.center, layout.size};
+const EnemyPrefab::PartShape& EnemyPrefab::Shape(int part) {
+  return kShapes[static_cast<size_t>(part)];
 }
 
 float EnemyPrefab::Scale(EnemyKind kind) {
@@ -261,7 +161,7 @@ Vec3 EnemyPrefab::StandingSize(EnemyKind kind) {
   // Symmetric about the feet in x and z; from the feet up in y.
   Vec3 half{0, 0, 0};
   float top = 0;
-  for (const PartLayout& part : kParts) {
+  for (const PartShape& part : kShapes) {
     half = Vec3::Max(half, Vec3(std::abs(part.center.x), 0, std::abs(part.center.z)) + part.size * 0.5f);
     top = std::max(top, part.center.y + part.size.y / 2);
   }
@@ -308,23 +208,25 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   enemy->SetTag("Enemy");
   enemy->GetTransform().SetLocalRotation(Quat::Euler(0, 180, 0));
 
-  GameObject* parts[kPartCount];
-  Rigidbody* bodies[kPartCount];
-  ConfigurableJoint* joints[kPartCount];
-  for (int i = 0; i < kPartCount; ++i) {
-    const PartLayout& layout = kParts[i];
-    GameObject* part = GameObject::Create(layout.name, &enemy->GetTransform());
-    part->SetTag(layout.tag);
+  GameObject* parts[B::kPartCount];
+  Rigidbody* bodies[B::kPartCount];
+  ConfigurableJoint* joints[B::kPartCount];
+  for (int i = 0; i < B::kPartCount; ++i) {
+    const B::PartInfo& info = B::kParts[static_cast<size_t>(i)];
+    const PartShape& shape = kShapes[i];
+    GameObject* part = GameObject::Create(info.name, &enemy->GetTransform());
+    part->SetTag(info.tag);
     part->SetLayer(GameLayers::kEnemy);
-    part->GetTransform().SetLocalPosition(layout.center * scale);
+    part->GetTransform().SetLocalPosition(shape.center * scale);
     bodies[i] = part->AddComponent<Rigidbody>();
-    bodies[i]->SetMass(layout.mass * massScale);
+    bodies[i]->SetMass(shape.mass * massScale);
     bodies[i]->SetMaxAngularVelocity(kMaxAngularSpeed);
     auto* box = part->AddComponent<engine::BoxCollider>();
-    box->SetSize(layout.size * scale);
-    if (i == kRightFoot || i == kLeftFoot) box->SetFriction(kFootFriction);
-    joints[i] = MakeJoint(*part, i, layout, layout.connected < 0 ? nullptr : bodies[layout.connected], scale);
-    EnemyLook::Dress(*part, i, layout.size * scale, kind);
+    box->SetSize(shape.size * scale);
+    if (B::IsFoot(i)) box->SetFriction(kFootFriction);
+    joints[i] = B::AddJoint(*part, i, info.connected < 0 ? nullptr : bodies[info.connected],
+                            shape.size * scale, shape.center * scale);
+    EnemyLook::Dress(*part, i, shape.size * scale, kind);
     parts[i] = part;
   }
 
@@ -339,21 +241,21 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   apr->balanceHeight *= scale;
 
   // The scene drives are the standing ones; the torso and the hands keep theirs in every state.
-  SetDrive(*joints[kRoot], apr->balanceStrength);
-  SetDrive(*joints[kBody], apr->coreStrength);
-  for (int i = kHead; i < kPartCount; ++i) SetDrive(*joints[i], apr->limbStrength);
+  SetDrive(*joints[B::kRoot], apr->balanceStrength);
+  SetDrive(*joints[B::kBody], apr->coreStrength);
+  for (int i = B::kHead; i < B::kPartCount; ++i) SetDrive(*joints[i], apr->limbStrength);
 
-  Transform& root = parts[kRoot]->GetTransform();
+  Transform& root = parts[B::kRoot]->GetTransform();
   Helper("LockHelper", root, {});
   Helper("roothandRB", root, Vec3(0, 0, 0.16f) * scale);
-  Transform& head = parts[kHead]->GetTransform();
+  Transform& head = parts[B::kHead]->GetTransform();
   GameObject* stunHolder = Helper("StunHolder", head, Vec3(0, 0.32f, 0) * scale);
   EnemyLook::BuildStunEffect(stunHolder->GetTransform(), scale)->SetActive(false);
   Helper("HeadSwayEnd", head, Vec3(0.065f, 0, 0) * scale);
-  Transform& body = parts[kBody]->GetTransform();
+  Transform& body = parts[B::kBody]->GetTransform();
   GameObject* tie1 = Helper("testChiz1", body, Vec3(0.07f, -0.18f, -0.2f) * scale);
   GameObject* tie2 = Helper("testChiz2", body, Vec3(-0.07f, -0.18f, -0.2f) * scale);
-  for (int hand : {kRightHand, kLeftHand}) {
+  for (int hand : {B::kRightHand, B::kLeftHand}) {
     // The grip, tagged "Weapon", is the trigger a rope touches to knock the weapon away; its first child
     // holds the weapons to choose from. Both carry an EnemyRandomWeapon: the hand's (the grip's) drops
     // the holder with its weapon when the hand gives out, the holder's drops the weapon a rope touched.
@@ -381,15 +283,15 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   detectorBox->SetCenter(kDetectorCenter * scale);
   detectorBox->SetTrigger(true);
   detector->AddComponent<PlayerHitDetection>();
-  parts[kHead]->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
+  parts[B::kHead]->AddComponent<engine::AudioSource>()->SetPlayOnAwake(false);
 
   auto* damage = enemy->AddComponent<Enemy>();
-  damage->enemyData = EnemyData::Kind(options.enemyId >= 0 ? options.enemyId : EnemyId(kind));
+  damage->enemyData = EnemyKinds::Get(options.enemyId >= 0 ? options.enemyId : EnemyId(kind));
   damage->fallLayer = (1 << GameLayers::kWater) | GameLayers::GroundMask();
   damage->fallingCube = FallingScream;
   damage->emoteController = emotes->AddComponent<EmoteController>();
-  damage->handR = {joints[kUpperRightArm], joints[kLowerRightArm], joints[kRightHand]};
-  damage->handL = {joints[kUpperLeftArm], joints[kLowerLeftArm], joints[kLeftHand]};
+  damage->handR = {joints[B::kUpperRightArm], joints[B::kLowerRightArm], joints[B::kRightHand]};
+  damage->handL = {joints[B::kUpperLeftArm], joints[B::kLowerLeftArm], joints[B::kLeftHand]};
   for (GameObject* part : parts) damage->renderers.emplace_back(part->GetComponent<engine::Renderer>());
   damage->_PositionIndex = options.positionIndex;
   damage->Skeleton = kind == EnemyKind::Skeleton;
@@ -397,12 +299,12 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   enemy->AddComponent<FollowPlayer>()->pursuitDelay = options.pursuitDelay;
   if (kind == EnemyKind::Boss) {
     auto* boss = enemy->AddComponent<BossActions>();
-    boss->myObject = parts[kBody];
+    boss->myObject = parts[B::kBody];
     boss->maxDistanceToJump = kBossJumpDistance;
     apr->jumpForce = kBossJumpSpeed;
   }
 
-  for (int foot : {kRightFoot, kLeftFoot}) {
+  for (int foot : {B::kRightFoot, B::kLeftFoot}) {
     auto* contact = parts[foot]->AddComponent<FeetContact>();
     contact->APR_Player = apr;
     contact->_groundLayer = GameLayers::GroundMask();
@@ -410,21 +312,9 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
 
   AddSoundSet(*enemy, *apr, kind);
 
-  apr->Root = parts[kRoot];
-  apr->Body = parts[kBody];
-  apr->Head = parts[kHead];
-  apr->UpperRightArm = parts[kUpperRightArm];
-  apr->LowerRightArm = parts[kLowerRightArm];
-  apr->UpperLeftArm = parts[kUpperLeftArm];
-  apr->LowerLeftArm = parts[kLowerLeftArm];
-  apr->UpperRightLeg = parts[kUpperRightLeg];
-  apr->LowerRightLeg = parts[kLowerRightLeg];
-  apr->UpperLeftLeg = parts[kUpperLeftLeg];
-  apr->LowerLeftLeg = parts[kLowerLeftLeg];
-  apr->RightFoot = parts[kRightFoot];
-  apr->LeftFoot = parts[kLeftFoot];
-  apr->RightHand = bodies[kRightHand];
-  apr->LeftHand = bodies[kLeftHand];
+  for (int j = 0; j < B::kJointCount; ++j) apr->PartField(j) = parts[B::kJointParts[static_cast<size_t>(j)]];
+  apr->RightHand = bodies[B::kRightHand];
+  apr->LeftHand = bodies[B::kLeftHand];
   apr->testChiz1 = tie1;
   apr->testChiz2 = tie2;
   return enemy;

@@ -25,10 +25,10 @@ struct EnemyOptions {
 };
 
 // Builds an enemy: the top-level object tagged "Enemy" with its APRController, and as its first 15
-// children the active ragdoll's parts, each with a rigid body, a box collider, a configurable joint and
-// a renderer. The figure stands with its feet at the object's position and faces −Z, the side the player
-// comes from: the root's balance drive keeps the facing it had when its joint was made, and turning
-// towards a target assumes that facing, so move the object after building it but do not turn it.
+// children the active ragdoll's parts in the order of EnemyBody, each with a rigid body, a box collider, a
+// configurable joint and a renderer. The figure stands with its feet at the object's position and faces −Z,
+// the side the player comes from: the root's balance drive keeps the facing it had when its joint was made,
+// and turning towards a target assumes that facing, so move the object after building it but do not turn it.
 //
 // Helper children: the root's first child "LockHelper" (aimed at the target) and second child
 // "roothandRB" (the hands' anchor after a root hit; it has no rigid body of its own and rides on the
@@ -42,26 +42,6 @@ struct EnemyOptions {
 // and on the boss the BossActions.
 class EnemyPrefab {
  public:
-  // Entries of the rigid-body list: the order of the enemy object's first 15 children.
-  enum Part {
-    kRoot,
-    kBody,
-    kHead,
-    kUpperRightArm,
-    kLowerRightArm,
-    kRightHand,
-    kUpperLeftArm,
-    kLowerLeftArm,
-    kLeftHand,
-    kUpperRightLeg,
-    kLowerRightLeg,
-    kRightFoot,
-    kUpperLeftLeg,
-    kLowerLeftLeg,
-    kLeftFoot,
-    kPartCount
-  };
-
   // Builds an enemy into the scene being made, under `parent`.
   static engine::GameObject* Build(const EnemyOptions& options = {}, engine::Transform* parent = nullptr);
   // The builder as a template object, for Instantiate and pools.
@@ -73,19 +53,20 @@ class EnemyPrefab {
   static float DefaultMoveSpeed(EnemyKind kind);
   // The EnemyData id a kind uses by default.
   static int EnemyId(EnemyKind kind);
-  // A grunt's part `part` standing: the centre of its box relative to the feet, and the box's size.
-  static engine::Vec3 PartCenter(int part) { return Layout(part).center; }
-  static engine::Vec3 PartSize(int part) { return Layout(part).size; }
+  // A grunt's part standing: the centre of its box relative to the feet, the box's size, and the part's
+  // share of the body's weight before the enemies' mass factor.
+  struct PartShape {
+    engine::Vec3 center, size;
+    float mass;
+  };
+  // The shape of part `part` (an EnemyBody::Part).
+  static const PartShape& Shape(int part);
+  static engine::Vec3 PartCenter(int part) { return Shape(part).center; }
+  static engine::Vec3 PartSize(int part) { return Shape(part).size; }
   // How near the player must come for the boss's leap.
   static constexpr float kBossJumpDistance = 6;
   // The upward speed of the boss's leap, held through its take-off: it rises about a metre and a half.
   static constexpr float kBossJumpSpeed = 6;
-
- private:
-  struct PartBox {
-    engine::Vec3 center, size;
-  };
-  static PartBox Layout(int part);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "content/prefabs/EnemyPrefab.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/enemies/EnemyBody.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ using engine::Vec3;
 
 namespace {
 
-using P = EnemyPrefab;
+using P = EnemyBody;
 using Who = FigureLook::Who;
 
 enum Slot { kSkin, kCloth, kClothDark, kTrim, kHair, kGold, kDark, kWhite, kBlush, kSlotCount };

@@ -11,7 +11,7 @@ class FigureLook {
  public:
   enum class Who { Princess, King };
 
-  // Adds the renderer of body part `part` (an EnemyPrefab::Part) of a figure whose box there is `size`.
+  // Adds the renderer of body part `part` (an EnemyBody::Part) of a figure whose box there is `size`.
   static void Dress(engine::GameObject& piece, int part, engine::Vec3 size, Who who);
   // The cage's pieces as renderers on `bars` (the bars and the floor ring) and `roof` (the roof and its
   // hanging ring); the cage stands `height` tall on a square `width` wide, pivot at the bottom centre.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "content/prefabs/EnemyPrefab.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/RopeAim.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/UiManager.h"
@@ -103,7 +103,7 @@ Vec3 DriftOf(const GameObject& part) {
 // Alive, still in the level and not on its way down into the water or the depths.
 bool Standing(const Enemy& enemy) {
   if (enemy.dead || enemy.falling || !enemy.GetGameObject().ActiveInHierarchy()) return false;
-  const GameObject* body = PartOf(enemy, EnemyPrefab::kBody);
+  const GameObject* body = PartOf(enemy, EnemyBody::kBody);
   const auto* rigidbody = body ? body->GetComponent<engine::Rigidbody>() : nullptr;
   return rigidbody && rigidbody->Velocity().y > -kFallSpeed;
 }
@@ -415,7 +415,7 @@ std::optional<AutoplayBot::Shot> AutoplayBot::NextShot(const PlayerMovement& wal
   std::vector<std::pair<float, Enemy*>> nearest;
   for (const engine::Handle<Enemy>& handle : walker._enemys) {
     Enemy* enemy = handle.Get();
-    const GameObject* body = enemy ? PartOf(*enemy, EnemyPrefab::kBody) : nullptr;
+    const GameObject* body = enemy ? PartOf(*enemy, EnemyBody::kBody) : nullptr;
     if (!body || enemy == current || !Standing(*enemy)) continue;
     const float distance = Vec3::Distance(from, body->GetTransform().Position());
     if (distance <= PlayerMovement::kIgnoreDistance) nearest.emplace_back(distance, enemy);
@@ -431,7 +431,7 @@ std::optional<AutoplayBot::Shot> AutoplayBot::ShotAt(Enemy& enemy, const RopeGun
   const engine::Camera* camera = gun._camera.Get();
   if (!camera || RopeFlyingAt(enemy)) return std::nullopt;
   const Vec3 eye = camera->GetTransform().Position();
-  for (int part : {EnemyPrefab::kHead, EnemyPrefab::kBody}) {
+  for (int part : {EnemyBody::kHead, EnemyBody::kBody}) {
     const GameObject* object = PartOf(enemy, part);
     if (!object || !object->ActiveInHierarchy()) continue;
     const Vec3 seen = CentreOf(*object);

@@ -11,6 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/FollowPlayer.h"
 
 using engine::ConfigurableJoint;
@@ -25,25 +26,7 @@ namespace game {
 
 namespace {
 
-constexpr int kPartCount = 13;
-constexpr int kBodyCount = 15;
-
-// Joint indices of the part list.
-enum Joint {
-  kRootJoint,
-  kBodyJoint,
-  kHeadJoint,
-  kUpperRightArmJoint,
-  kLowerRightArmJoint,
-  kUpperLeftArmJoint,
-  kLowerLeftArmJoint,
-  kUpperRightLegJoint,
-  kLowerRightLegJoint,
-  kUpperLeftLegJoint,
-  kLowerLeftLegJoint,
-  kRightFootJoint,
-  kLeftFootJoint,
-};
+using B = EnemyBody;
 
 JointDrive Preset(float spring) {
   JointDrive drive{};
@@ -75,26 +58,25 @@ void APRController::PlayerSetup() {
   ReachStiffness = Preset(armReachStiffness);
   DriveOff = Preset(25);
 
-  APR_Parts = {Root,         Body,         Head,          UpperRightArm, LowerRightArm,
-               UpperLeftArm, LowerLeftArm, UpperRightLeg, LowerRightLeg, UpperLeftLeg,
-               LowerLeftLeg, RightFoot,    LeftFoot};
+  APR_Parts.clear();
+  for (int k = 0; k < B::kJointCount; ++k) APR_Parts.push_back(PartField(k));
   LockHelper = ChildObject(Root.Get(), 0);
 
-  partJoints.assign(kPartCount, nullptr);
-  for (int k = 0; k < kPartCount; ++k)
+  partJoints.assign(B::kJointCount, nullptr);
+  for (int k = 0; k < B::kJointCount; ++k)
     if (GameObject* part = APR_Parts[k].Get()) partJoints[k] = part->GetComponent<ConfigurableJoint>();
 
   GameObject& self = GetGameObject();
-  rb.assign(kBodyCount, nullptr);
-  for (int k = 0; k < kBodyCount; ++k)
+  rb.assign(B::kPartCount, nullptr);
+  for (int k = 0; k < B::kPartCount; ++k)
     if (GameObject* child = ChildObject(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
 
   Quat* const targets[] = {&BodyTarget,          &HeadTarget,          &UpperRightArmTarget,
                            &LowerRightArmTarget, &UpperLeftArmTarget,  &LowerLeftArmTarget,
                            &UpperRightLegTarget, &LowerRightLegTarget, &UpperLeftLegTarget,
                            &LowerLeftLegTarget};
-  for (int k = kBodyJoint; k <= kLowerLeftLegJoint; ++k)
-    if (ConfigurableJoint* joint = JointAt(k)) *targets[k - kBodyJoint] = joint->TargetRotation();
+  for (int k = B::kBodyJoint; k <= B::kLowerLeftLegJoint; ++k)
+    if (ConfigurableJoint* joint = JointAt(k)) *targets[k - B::kBodyJoint] = joint->TargetRotation();
 
   CHIZ = ChildObject(&self, 0);
   if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InitRb(rb);
@@ -117,6 +99,17 @@ void APRController::Update() {
 void APRController::FixedUpdate() {
   Walking();
   ResetPlayerPose();
+}
+
+engine::Handle<GameObject>& APRController::PartField(int joint) {
+  using Field = engine::Handle<GameObject> APRController::*;
+  static constexpr Field kFields[B::kJointCount] = {
+      &APRController::Root,          &APRController::Body,          &APRController::Head,
+      &APRController::UpperRightArm, &APRController::LowerRightArm, &APRController::UpperLeftArm,
+      &APRController::LowerLeftArm,  &APRController::UpperRightLeg, &APRController::LowerRightLeg,
+      &APRController::UpperLeftLeg,  &APRController::LowerLeftLeg,  &APRController::RightFoot,
+      &APRController::LeftFoot};
+  return this->*kFields[joint];
 }
 
 ConfigurableJoint* APRController::JointAt(int index) const {
@@ -154,7 +147,7 @@ void APRController::GroundCheck() {
   const int ground = engine::Layers::GetMask({"Ground"});
   const bool hit = engine::Physics::Raycast(t.Position(), -t.Up(), balanceHeight, ground);
   if (hit && !inAir && !isJumping && !reachRightAxisUsed && !reachLeftAxisUsed) {
-    Rigidbody* body = rb[0].Get();
+    Rigidbody* body = rb[B::kRoot].Get();
     if (!balanced && body && body->Velocity().Magnitude() < 1 && autoGetUpWhenPossible) balanced = true;
   } else if (!hit) {
     balanced = false;
@@ -169,43 +162,43 @@ void APRController::ActivateRagdoll() {
   EndIdleSway();
   isRagdoll = true;
   balanced = false;
-  SetDrive(kRootJoint, DriveOff);
-  SetDrive(kHeadJoint, DriveOff);
+  SetDrive(B::kRootJoint, DriveOff);
+  SetDrive(B::kHeadJoint, DriveOff);
   if (!reachRightAxisUsed) {
-    SetDrive(kUpperRightArmJoint, DriveOff);
-    SetDrive(kLowerRightArmJoint, DriveOff);
+    SetDrive(B::kUpperRightArmJoint, DriveOff);
+    SetDrive(B::kLowerRightArmJoint, DriveOff);
   }
   if (!reachLeftAxisUsed) {
-    SetDrive(kUpperLeftArmJoint, DriveOff);
-    SetDrive(kLowerLeftArmJoint, DriveOff);
+    SetDrive(B::kUpperLeftArmJoint, DriveOff);
+    SetDrive(B::kLowerLeftArmJoint, DriveOff);
   }
-  for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, DriveOff);
+  for (int k = B::kUpperRightLegJoint; k <= B::kLeftFootJoint; ++k) SetDrive(k, DriveOff);
 }
 
 void APRController::DeactivateRagdoll() {
   isRagdoll = false;
   balanced = true;
-  SetDrive(kRootJoint, BalanceOn);
-  SetDrive(kHeadJoint, PoseOn);
+  SetDrive(B::kRootJoint, BalanceOn);
+  SetDrive(B::kHeadJoint, PoseOn);
   if (!reachRightAxisUsed) {
-    SetDrive(kUpperRightArmJoint, PoseOn);
-    SetDrive(kLowerRightArmJoint, PoseOn);
+    SetDrive(B::kUpperRightArmJoint, PoseOn);
+    SetDrive(B::kLowerRightArmJoint, PoseOn);
   }
   if (!reachLeftAxisUsed) {
-    SetDrive(kUpperLeftArmJoint, PoseOn);
-    SetDrive(kLowerLeftArmJoint, PoseOn);
+    SetDrive(B::kUpperLeftArmJoint, PoseOn);
+    SetDrive(B::kLowerLeftArmJoint, PoseOn);
   }
-  for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, PoseOn);
+  for (int k = B::kUpperRightLegJoint; k <= B::kLeftFootJoint; ++k) SetDrive(k, PoseOn);
   ResetPose = true;
 }
 
 void APRController::ResetPlayerPose() {
   if (!ResetPose || jumping) return;
-  SetTarget(kBodyJoint, BodyTarget);
-  SetTarget(kUpperRightArmJoint, UpperRightArmTarget);
-  SetTarget(kLowerRightArmJoint, LowerRightArmTarget);
-  SetTarget(kUpperLeftArmJoint, UpperLeftArmTarget);
-  SetTarget(kLowerLeftArmJoint, LowerLeftArmTarget);
+  SetTarget(B::kBodyJoint, BodyTarget);
+  SetTarget(B::kUpperRightArmJoint, UpperRightArmTarget);
+  SetTarget(B::kLowerRightArmJoint, LowerRightArmTarget);
+  SetTarget(B::kUpperLeftArmJoint, UpperLeftArmTarget);
+  SetTarget(B::kLowerLeftArmJoint, LowerLeftArmTarget);
   ResetPose = false;
 }
 
@@ -226,7 +219,7 @@ void APRController::PlayerGetUpJumping() {
   jumpAxisUsed = true;
   if (jumping) {
     isJumping = true;
-    if (Rigidbody* body = rb[0].Get()) {
+    if (Rigidbody* body = rb[B::kRoot].Get()) {
       const Vec3 v = body->Velocity();
       const Vec3 up = body->GetTransform().Up() * jumpForce;
       body->SetVelocity({v.x, up.y, v.z});
@@ -256,11 +249,11 @@ void APRController::BarrelImpact() {
 
 void APRController::MoveForwardBackward() {
   if (MoveOn) {
-    if (Rigidbody* body = rb[0].Get()) {
+    if (Rigidbody* body = rb[B::kRoot].Get()) {
       const Vec3 facing = body->GetTransform().Forward();
       // The legs and feet drag on the root (or push it on), so the figure as a whole would walk off
       // its speed: the root's speed is corrected until the torso keeps to `moveSpeed`.
-      if (const Rigidbody* torso = rb[1].Get()) {
+      if (const Rigidbody* torso = rb[B::kBody].Get()) {
         const Vec3 v = torso->Velocity();
         const float along = v.x * facing.x + v.z * facing.z;
         walkCorrection_ =
@@ -276,7 +269,7 @@ void APRController::MoveForwardBackward() {
       isKeyDown = true;
       moveAxisUsed = true;
       if (isRagdoll)
-        for (int k = kUpperRightLegJoint; k <= kLeftFootJoint; ++k) SetDrive(k, PoseOn);
+        for (int k = B::kUpperRightLegJoint; k <= B::kLeftFootJoint; ++k) SetDrive(k, PoseOn);
     }
   } else {
     WalkForward = false;
@@ -299,7 +292,7 @@ void APRController::ResetWalkCycle() {
 void APRController::LockOnPlayer() {
   GameObject* helper = LockHelper.Get();
   GameObject* target = PLAYER.Get();
-  ConfigurableJoint* rootJoint = JointAt(kRootJoint);
+  ConfigurableJoint* rootJoint = JointAt(B::kRootJoint);
   if (!helper || !target || !rootJoint) return;
   helper->GetTransform().LookAt(target->GetTransform().Position());
   const Vec3 v = helper->GetTransform().Forward() * -1.0f;
@@ -313,8 +306,8 @@ void APRController::Walking() {
   const float step = Time::DeltaTime();
 
   if (WalkForward) {
-    GameObject* right = APR_Parts[kRightFootJoint].Get();
-    GameObject* left = APR_Parts[kLeftFootJoint].Get();
+    GameObject* right = APR_Parts[B::kRightFootJoint].Get();
+    GameObject* left = APR_Parts[B::kLeftFootJoint].Get();
     if (right && left) {
       const float rightZ = right->GetTransform().Position().z;
       const float leftZ = left->GetTransform().Position().z;
@@ -332,44 +325,46 @@ void APRController::Walking() {
   }
   const bool walking = WalkForward || WalkBackward;
 
+  // Both phases press entry 12, the left upper leg, and the resting phase the right foot with it: the
+  // step cycle is tuned to these presses.
   if (StepRight) {
     Step_R_timer += step;
-    Press(12, step);
-    Bend(kUpperRightLegJoint, StepHeight * 0.09f);
-    Bend(kLowerRightLegJoint, 2 * (StepHeight * -0.09f));
-    Bend(kUpperLeftLegJoint, StepHeight * -0.12f * 0.5f);
+    Press(B::kUpperLeftLeg, step);
+    Bend(B::kUpperRightLegJoint, StepHeight * 0.09f);
+    Bend(B::kLowerRightLegJoint, 2 * (StepHeight * -0.09f));
+    Bend(B::kUpperLeftLegJoint, StepHeight * -0.12f * 0.5f);
     if (Step_R_timer > StepDuration) {
       Step_R_timer = 0;
       StepRight = false;
       if (walking) StepLeft = true;
     }
   } else {
-    if (ConfigurableJoint* j = JointAt(kUpperRightLegJoint))
+    if (ConfigurableJoint* j = JointAt(B::kUpperRightLegJoint))
       j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), UpperRightLegTarget, step * 8));
-    if (ConfigurableJoint* j = JointAt(kLowerRightLegJoint))
+    if (ConfigurableJoint* j = JointAt(B::kLowerRightLegJoint))
       j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), LowerRightLegTarget, step * 17));
-    if (JointAt(kRightFootJoint)) Press(11, step);
-    if (JointAt(kLeftFootJoint)) Press(12, step);
+    if (JointAt(B::kRightFootJoint)) Press(B::kRightFoot, step);
+    if (JointAt(B::kLeftFootJoint)) Press(B::kUpperLeftLeg, step);
   }
 
   if (StepLeft) {
     Step_L_timer += step;
-    Press(12, step);
-    Bend(kUpperLeftLegJoint, StepHeight * 0.09f);
-    Bend(kLowerLeftLegJoint, 2 * (StepHeight * -0.09f));
-    Bend(kUpperRightLegJoint, StepHeight * -0.12f * 0.5f);
+    Press(B::kUpperLeftLeg, step);
+    Bend(B::kUpperLeftLegJoint, StepHeight * 0.09f);
+    Bend(B::kLowerLeftLegJoint, 2 * (StepHeight * -0.09f));
+    Bend(B::kUpperRightLegJoint, StepHeight * -0.12f * 0.5f);
     if (Step_L_timer > StepDuration) {
       Step_L_timer = 0;
       StepLeft = false;
       if (walking) StepRight = true;
     }
   } else {
-    if (ConfigurableJoint* j = JointAt(kUpperLeftLegJoint))
+    if (ConfigurableJoint* j = JointAt(B::kUpperLeftLegJoint))
       j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), UpperLeftLegTarget, step * 7));
-    if (ConfigurableJoint* j = JointAt(kLowerLeftLegJoint))
+    if (ConfigurableJoint* j = JointAt(B::kLowerLeftLegJoint))
       j->SetTargetRotation(Quat::Lerp(j->TargetRotation(), LowerLeftLegTarget, step * 18));
-    if (JointAt(kRightFootJoint)) Press(11, step);
-    if (JointAt(kLeftFootJoint)) Press(12, step);
+    if (JointAt(B::kRightFootJoint)) Press(B::kRightFoot, step);
+    if (JointAt(B::kLeftFootJoint)) Press(B::kUpperLeftLeg, step);
   }
 }
 
@@ -408,8 +403,8 @@ engine::Routine APRController::delayIdleAnim() {
 }
 
 float APRController::SwayLean(const GameObject& end) const {
-  const ConfigurableJoint* spine = JointAt(kBodyJoint);
-  const ConfigurableJoint* neck = JointAt(kHeadJoint);
+  const ConfigurableJoint* spine = JointAt(B::kBodyJoint);
+  const ConfigurableJoint* neck = JointAt(B::kHeadJoint);
   if (!spine || !neck) return 0;
   const engine::Transform& body = Body->GetTransform();
   const engine::Transform& head = Head->GetTransform();
@@ -426,10 +421,10 @@ void APRController::LeanUpperBody(float degrees) {
   // The head and the arms turn back as far as the torso leans: the head stays upright and the arms
   // hang straight down, clear of the hips.
   const Quat back = Quat::Euler(0, 0, -degrees);
-  SetTarget(kBodyJoint, BodyTarget * Quat::Euler(0, 0, degrees));
-  SetTarget(kHeadJoint, HeadTarget * back);
-  SetTarget(kUpperRightArmJoint, UpperRightArmTarget * back);
-  SetTarget(kUpperLeftArmJoint, UpperLeftArmTarget * back);
+  SetTarget(B::kBodyJoint, BodyTarget * Quat::Euler(0, 0, degrees));
+  SetTarget(B::kHeadJoint, HeadTarget * back);
+  SetTarget(B::kUpperRightArmJoint, UpperRightArmTarget * back);
+  SetTarget(B::kUpperLeftArmJoint, UpperLeftArmTarget * back);
 }
 
 void APRController::EndIdleSway() {

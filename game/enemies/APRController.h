@@ -21,10 +21,12 @@ class APRController : public engine::Component {
   // The id of the idle sway's animations.
   static constexpr int kIdleSwayId = 820;
 
-  // Body parts (scene): the thirteen jointed parts, in the order of `APR_Parts`.
+  // Body parts (scene): the thirteen jointed parts, in the order of `APR_Parts` (EnemyBody::Joint).
   engine::Handle<engine::GameObject> Root, Body, Head, UpperRightArm, LowerRightArm, UpperLeftArm,
       LowerLeftArm, UpperRightLeg, LowerRightLeg, UpperLeftLeg, LowerLeftLeg, RightFoot, LeftFoot;
   engine::Handle<engine::Rigidbody> RightHand, LeftHand;
+  // The part field at entry `joint` of `APR_Parts` (an EnemyBody::Joint).
+  engine::Handle<engine::GameObject>& PartField(int joint);
 
   // Configuration.
   float moveSpeed = 0;

@@ -29,8 +29,6 @@ namespace game {
 
 namespace {
 
-// Rigid-body entries of the body layout.
-constexpr size_t kRootEntry = 0, kBodyEntry = 1, kHeadEntry = 2, kRightHandEntry = 5, kLeftHandEntry = 8;
 constexpr int kHitEmote = ObjectPooler::kHitEmote;
 constexpr int kRootEmote = ObjectPooler::kRootEmote;
 constexpr int kWaterEmote = ObjectPooler::kWaterEmote;
@@ -98,8 +96,8 @@ engine::Routine Enemy::DelayStart() {
 
 void Enemy::InitRb(const std::vector<engine::Handle<Rigidbody>>& bodies) {
   rb = bodies;
-  const Rigidbody* head = At(rb, kHeadEntry);
-  const Rigidbody* pelvis = At(rb, kRootEntry);
+  const Rigidbody* head = At(rb, EnemyBody::kHead);
+  const Rigidbody* pelvis = At(rb, EnemyBody::kRoot);
   Head = head ? &head->GetGameObject() : nullptr;
   root = pelvis ? &pelvis->GetGameObject() : nullptr;
   colliders.assign(rb.size(), nullptr);
@@ -114,10 +112,10 @@ void Enemy::FixedUpdate() {
   const APRController* controller = apr.Get();
   if (!controller) return;
   // A dead enemy's hands stay tied behind its back.
-  if (Rigidbody* hand = At(rb, kRightHandEntry))
+  if (Rigidbody* hand = At(rb, EnemyBody::kRightHand))
     if (const GameObject* tie = controller->testChiz1.Get())
       hand->MovePosition(tie->GetTransform().Position());
-  if (Rigidbody* hand = At(rb, kLeftHandEntry))
+  if (Rigidbody* hand = At(rb, EnemyBody::kLeftHand))
     if (const GameObject* tie = controller->testChiz2.Get())
       hand->MovePosition(tie->GetTransform().Position());
 }
@@ -220,7 +218,7 @@ void Enemy::HeadShot(GameObject* hitPoint, engine::ConfigurableJoint*, engine::C
       engine::Tweens::LocalRotate(*child, Vec3(0, yaw, 0), kHeadShotTurnTime);
     effect->SetActive(true);
   }
-  if (Rigidbody* head = At(rb, kHeadEntry))
+  if (Rigidbody* head = At(rb, EnemyBody::kHead))
     head->AddForce(head->GetTransform().Forward() * -kHeadShotImpulse, engine::ForceMode::Impulse);
   StartDead();
 }
@@ -358,7 +356,7 @@ engine::Routine Enemy::Dead() {
 }
 
 void Enemy::CatchUp() {
-  const Rigidbody* body = At(rb, kBodyEntry);
+  const Rigidbody* body = At(rb, EnemyBody::kBody);
   if (!body) return;
   GameObject* part = &body->GetGameObject();
   for (float height : kTieUpHeights)
@@ -371,7 +369,7 @@ void Enemy::CatchUp() {
 }
 
 void Enemy::ForceTEST() {
-  if (Rigidbody* body = At(rb, kBodyEntry))
+  if (Rigidbody* body = At(rb, EnemyBody::kBody))
     body->AddForce(Vec3::Up() * kBounceImpulse, engine::ForceMode::Impulse);
 }
 
@@ -395,7 +393,7 @@ engine::Routine Enemy::ToggleBodies(int st, int en, bool toggle, float delay) {
     co_await engine::NextFrame();
   for (int k = std::max(st, 0); k < en; ++k) {
     Rigidbody* body = At(rb, static_cast<size_t>(k));
-    if (!body || body->GetGameObject().CompareTag("Root")) continue;
+    if (!body || body->GetGameObject().CompareTag(EnemyBody::kRootTag)) continue;
     body->SetKinematic(toggle);
     if (toggle)
       if (engine::BoxCollider* collider = At(colliders, static_cast<size_t>(k))) engine::Destroy(collider);
@@ -463,7 +461,7 @@ engine::Routine Enemy::CantMoveCheck() {
 }
 
 void Enemy::InitFollow() {
-  StartRoutine(ToggleBodies(0, 15, false, 0));
+  StartRoutine(ToggleBodies(0, EnemyBody::kPartCount, false, 0));
   Yelling();
   StartFallWatch();
   StartRoutine(CantMoveCheck());

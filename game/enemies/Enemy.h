@@ -18,6 +18,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyData.h"
 
 namespace game {
@@ -31,16 +32,16 @@ class EmoteController;
 // under the root, a head that stays put while pursuing) and the yells.
 class Enemy : public engine::Component {
  public:
-  static constexpr const char* HandR = "HandR";
-  static constexpr const char* FootR = "FootR";
-  static constexpr const char* APR_LowerRightArm = "APR_LowerRightArm";
-  static constexpr const char* APR_RightHand = "APR_RightHand";
-  static constexpr const char* APR_LowerLeftArm = "APR_LowerLeftArm";
-  static constexpr const char* APR_LeftHand = "APR_LeftHand";
-  static constexpr const char* APR_LowerRightLeg = "APR_LowerRightLeg";
-  static constexpr const char* APR_RightFoot = "APR_RightFoot";
-  static constexpr const char* APR_LowerLeftLeg = "APR_LowerLeftLeg";
-  static constexpr const char* APR_LeftFoot = "APR_LeftFoot";
+  static constexpr const char* HandR = EnemyBody::kRightArmTag;
+  static constexpr const char* FootR = EnemyBody::kRightLegTag;
+  static constexpr const char* APR_LowerRightArm = EnemyBody::Name(EnemyBody::kLowerRightArm);
+  static constexpr const char* APR_RightHand = EnemyBody::Name(EnemyBody::kRightHand);
+  static constexpr const char* APR_LowerLeftArm = EnemyBody::Name(EnemyBody::kLowerLeftArm);
+  static constexpr const char* APR_LeftHand = EnemyBody::Name(EnemyBody::kLeftHand);
+  static constexpr const char* APR_LowerRightLeg = EnemyBody::Name(EnemyBody::kLowerRightLeg);
+  static constexpr const char* APR_RightFoot = EnemyBody::Name(EnemyBody::kRightFoot);
+  static constexpr const char* APR_LowerLeftLeg = EnemyBody::Name(EnemyBody::kLowerLeftLeg);
+  static constexpr const char* APR_LeftFoot = EnemyBody::Name(EnemyBody::kLeftFoot);
   static constexpr const char* WATER = "Water";
 
   // Timings of the start-up, the death sequence and the checks, in seconds.

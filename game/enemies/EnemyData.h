@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,10 @@
 namespace game {
 
 // The configuration record of an enemy kind: what a kill is worth, the hit points per body region and the
-// kind's voice. `EnemyID` is the kind's index in GameManager's list of records.
+// kind's voice. `EnemyID` is the kind's index in GameManager's list of records. The records are content:
+// the builders that make GameManager and each enemy hand them over.
 struct EnemyData {
-  // Kind ids, the indices of Kinds().
+  // Kind ids, the indices of GameManager's list.
   static constexpr int kThug = 0;
   static constexpr int kHeavy = 1;
   static constexpr int kSkeleton = 2;
@@ -32,11 +32,6 @@ struct EnemyData {
   std::vector<engine::AudioClipPtr> DeadSFX;
   std::vector<engine::AudioClipPtr> YellingSFX;
   std::vector<engine::AudioClipPtr> FallingSFX;
-
-  // The game's kinds in id order, with their voices from the run's clip bank; built once.
-  static const std::vector<std::shared_ptr<const EnemyData>>& Kinds();
-  // Kinds()[id]; std::out_of_range naming the id outside 0..4.
-  static std::shared_ptr<const EnemyData> Kind(int id);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void FallDetector::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.GetGameObject();
   engine::Transform* parent = object.GetTransform().Parent();
   if (parent && parent->GetGameObject().CompareTag("Enemy")) {
-    if (object.CompareTag("Body"))
+    if (object.CompareTag(EnemyBody::kBodyTag))
       if (Enemy* enemy = parent->GetGameObject().GetComponent<Enemy>()) {
         enemy->fellOff = true;
         enemy->StartDead();

@@ -10,6 +10,7 @@
 #include "game/enemies/APRController.h"
 #include "game/enemies/BossActions.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyRandomWeapon.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/GameManager.h"
@@ -135,18 +136,18 @@ void Rope::EnemyHit(GameObject& touched) {
 
   const std::string& tag = touched.Tag();
   auto* conf = touched.GetComponent<engine::ConfigurableJoint>();
-  if (tag == "HandR" || tag == "HandL") {
+  if (tag == EnemyBody::kRightArmTag || tag == EnemyBody::kLeftArmTag) {
     enemy->HandHit(&touched, tag, touched.Name(), MyColor);
-  } else if (tag == "FootR" || tag == "FootL") {
+  } else if (tag == EnemyBody::kRightLegTag || tag == EnemyBody::kLeftLegTag) {
     enemy->FootHit(&touched, tag, touched.Name(), MyColor);
-  } else if (tag == "Head") {
+  } else if (tag == EnemyBody::kHeadTag) {
     if (conf) enemy->HeadShot(&GetGameObject(), conf, MyColor);
     head = true;
-  } else if (tag == "Body" || tag == "Root") {
+  } else if (tag == EnemyBody::kBodyTag || tag == EnemyBody::kRootTag) {
     root = touched.Name() == kRootName;
     enemy->Hit(&touched, conf, MyColor);
     joint = true;
-    if (tag == "Root") enemy->HitRoot();
+    if (tag == EnemyBody::kRootTag) enemy->HitRoot();
   }
 
   enemy->hitOrPushed = true;

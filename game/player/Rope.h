@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBody.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ class Rope : public engine::Component {
  public:
   static constexpr const char* kEnemyTag = "Enemy";
   static constexpr const char* kBurrelTag = "Burrel";
-  static constexpr const char* kRootName = "APR_Root";
+  static constexpr const char* kRootName = EnemyBody::Name(EnemyBody::kRoot);
 
   static constexpr float kBoxRadius = 2;
   static constexpr float kBoxForce = 500;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/EnemyPrefab.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
@@ -86,7 +88,7 @@ TEST_F(GameRoad, ThePlayerWalksToTheFloorFightsThereAndWalksOnToTheWin) {
 
   KillTheEnemy();
   EXPECT_TRUE(Walker().Finish);
-  EXPECT_EQ(Game().powerLeft, game::EnemyData::Kind(0)->Point);
+  EXPECT_EQ(Game().powerLeft, game::EnemyKinds::Get(0)->Point);
   EXPECT_TRUE(Game().MoveOnNext[1]);
   Seconds(0.9);
   EXPECT_FALSE(Walker().move);
@@ -130,7 +132,7 @@ TEST_F(GameRoad, ATouchOnAnEnemyAsItShowsSendsTheRopeIntoIt) {
   const int bodyPoints = enemy.BodyHp;
   ASSERT_GT(bodyPoints, 1);
   // Where a player sees the middle of its chest, and clicks.
-  const Vec3 chest = enemy.rb[game::EnemyPrefab::kBody]->Position();
+  const Vec3 chest = enemy.rb[game::EnemyBody::kBody]->Position();
   const Vec3 onScreen = Camera::Main()->WorldToScreenPoint(chest);
   input.Queue({PointerEvent::Kind::Down, 0, {onScreen.x, onScreen.y}});
   Frames(1);

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/BossActions.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyData.h"
 #include "game/enemies/EnemyRandomWeapon.h"
 #include "game/flow/GameManager.h"
@@ -310,13 +311,13 @@ class LevelSceneEnemies : public testsupport::LevelFixture {
   }
   static float Mass(int k) {
     float total = 0;
-    for (int part = 0; part < game::EnemyPrefab::kPartCount; ++part)
+    for (int part = 0; part < game::EnemyBody::kPartCount; ++part)
       total +=
           EnemyAt(k).GetTransform().GetChild(part)->GetGameObject().GetComponent<engine::Rigidbody>()->Mass();
     return total;
   }
   static float BodyHeight(int k) {
-    return EnemyAt(k).GetTransform().GetChild(game::EnemyPrefab::kBody)->LocalPosition().y;
+    return EnemyAt(k).GetTransform().GetChild(game::EnemyBody::kBody)->LocalPosition().y;
   }
 };
 
@@ -355,7 +356,7 @@ TEST_F(LevelSceneEnemies, EachEntryBecomesAnEnemyOfItsKindInFileOrderUnderTheEne
     EXPECT_LT(engine::Vec3::Distance(object.GetTransform().Forward(), {0, 0, -1}), 1e-4f)
         << k << ": faces the player coming along +Z";
     const auto* weapon = object.GetTransform()
-                             .GetChild(game::EnemyPrefab::kRightHand)
+                             .GetChild(game::EnemyBody::kRightHand)
                              ->GetChild(0)
                              ->GetGameObject()
                              .GetComponent<game::EnemyRandomWeapon>();

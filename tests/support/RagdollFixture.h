@@ -7,30 +7,17 @@
 #include "engine/core/Math.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/EnemyBody.h"
 
 namespace testsupport {
 
-// A 15-body humanoid laid out as the enemies' bodies are: the enemy object's children in this order, each
-// with a rigid body, a box collider and a configurable joint (the root's joint ties it to the world with free
-// linear motion), standing on its feet at the enemy object's position, facing the object's forward.
-enum RagdollPart {
-  kRoot,
-  kBody,
-  kHead,
-  kUpperRightArm,
-  kLowerRightArm,
-  kRightHand,
-  kUpperLeftArm,
-  kLowerLeftArm,
-  kLeftHand,
-  kUpperRightLeg,
-  kLowerRightLeg,
-  kRightFoot,
-  kUpperLeftLeg,
-  kLowerLeftLeg,
-  kLeftFoot,
-  kRagdollPartCount
-};
+// A 15-body humanoid built as the enemies' bodies are (game::EnemyBody: the parts as the enemy object's
+// children in that order, their names, tags, joints and joint limits; the grunt's boxes), each with a
+// rigid body, a box collider and a configurable joint (the root's joint ties it to the world with free
+// linear motion), standing on its feet at the enemy object's position, facing the object's forward. It
+// has the parts' own masses without the enemies' mass factor and the controller's default springs below,
+// so that it tests the engine's joints without the enemies' tuning.
+using enum game::EnemyBody::Part;
 
 // The drive springs of the enemies' presets.
 constexpr float kBalanceStrength = 5000;
@@ -40,8 +27,8 @@ constexpr float kDriveOff = 25;
 
 struct Ragdoll {
   engine::Handle<engine::GameObject> object;
-  std::array<engine::Handle<engine::Rigidbody>, kRagdollPartCount> bodies;
-  std::array<engine::Handle<engine::ConfigurableJoint>, kRagdollPartCount> joints;
+  std::array<engine::Handle<engine::Rigidbody>, kPartCount> bodies;
+  std::array<engine::Handle<engine::ConfigurableJoint>, kPartCount> joints;
 
   engine::Rigidbody& Body(int part) const { return *bodies[part]; }
   engine::ConfigurableJoint& Joint(int part) const { return *joints[part]; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/tween/Tweens.h"
+#include "game/enemies/EnemyBody.h"
 #include "tests/game/enemies/EnemyScene.h"
 
 using namespace engine;
@@ -56,12 +57,12 @@ TEST_F(APRControllerTest, SwaysItsHeadFromSideToSideOnPlantedFeet) {
     Run(1.5);
     const Vec3 side = apr->rb[0]->Rotation() * Vec3::Right();
     const Vec3 pelvis = Pelvis(*apr);
-    const int footParts[] = {EnemyPrefab::kRightFoot, EnemyPrefab::kLeftFoot};
+    const int footParts[] = {EnemyBody::kRightFoot, EnemyBody::kLeftFoot};
     const Vec3 feet[] = {apr->rb[footParts[0]]->Position(), apr->rb[footParts[1]]->Position()};
     float lowest = 1e9f, highest = -1e9f, pelvisDrift = 0, footDrift = 0, tilt = 0;
     bool alwaysBalanced = true;
     Run(4, [&] {
-      const float across = Vec3::Dot(apr->rb[EnemyPrefab::kHead]->Position(), side);
+      const float across = Vec3::Dot(apr->rb[EnemyBody::kHead]->Position(), side);
       lowest = std::min(lowest, across);
       highest = std::max(highest, across);
       pelvisDrift = std::max(pelvisDrift, Vec3::Distance(Pelvis(*apr), pelvis));

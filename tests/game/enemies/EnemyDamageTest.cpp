@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyRandomWeapon.h"
 #include "game/player/LockedRope.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -14,7 +15,7 @@ using namespace game;
 namespace enemytest {
 namespace {
 
-using P = EnemyPrefab;
+using P = EnemyBody;
 
 class EnemyDamageTest : public EnemyFixture {
  protected:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/FallDetector.h"
 #include "game/enemies/FallingSoundCube.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -10,7 +11,7 @@ using namespace game;
 namespace enemytest {
 namespace {
 
-using P = EnemyPrefab;
+using P = EnemyBody;
 
 class EnemyFallTest : public EnemyFixture {};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/PooledEffects.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -32,7 +33,7 @@ class EnemyFixture : public EnemyScene {
     game = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     game->InitEnFloor(3);
     game->AllColor.assign(8, engine::Color::Red());
-    game->_enemyData = game::EnemyData::Kinds();
+    game->_enemyData = game::EnemyKinds::All();
     game::PooledEffects::Build();
     auto* manager = engine::GameObject::Create("PlayerManager")->AddComponent<game::PlayerManager>();
     player = engine::GameObject::Create("Player", &manager->GetTransform());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/enemies/BossActions.h"
+#include "game/enemies/EnemyBody.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 using namespace engine;
@@ -12,7 +13,7 @@ using namespace game;
 namespace enemytest {
 namespace {
 
-using P = EnemyPrefab;
+using P = EnemyBody;
 
 class EnemyPursuitTest : public EnemyFixture {
  protected:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Random.h"
+#include "game/enemies/EnemyBody.h"
 #include "tests/game/player/RopeFixture.h"
 
 using namespace engine;
@@ -38,7 +39,7 @@ class HitReactionTest : public ropetest::RopeFixture {
     game->RopeForcePower = force;
     game->Power = power;
     const Vec3 start = Pelvis(apr);
-    const Vec3 torso = enemy->rb[EnemyPrefab::kBody]->Position();
+    const Vec3 torso = enemy->rb[EnemyBody::kBody]->Position();
     const Vec3 from = torso - Vec3(0, 0.3f, 2.5f);
     GameObject* projectile = Fire(from, (torso - from).Normalized());
     EXPECT_TRUE(UntilContact(*projectile));

@@ -11,6 +11,7 @@
 #include "engine/rope/Rope.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/player/LockedRope.h"
 #include "game/player/TESTINIT.h"
 #include "tests/game/player/RopeFixture.h"
@@ -35,7 +36,7 @@ class LockedRopeTest : public ropetest::RopeFixture {
     Run(0.2);
     return enemy;
   }
-  static GameObject& Body(const game::Enemy& enemy) { return Part(enemy, game::EnemyPrefab::kBody); }
+  static GameObject& Body(const game::Enemy& enemy) { return Part(enemy, game::EnemyBody::kBody); }
   static LockedRope* Bind(int binding, GameObject& part, bool joint) {
     return LockedRope::Bind(PooledEffects::BindingTemplate(binding), &part, 0, Color::Green(), joint);
   }
@@ -52,7 +53,7 @@ TEST_F(LockedRopeTest, BodyWeightsWeighOneThenThreeAndAHalfAndAreRelievedToTwoAn
   EXPECT_FLOAT_EQ(first->JointRB->Mass(), 1);
   EXPECT_FLOAT_EQ(second->JointRB->Mass(), 3.5f);
   EXPECT_FLOAT_EQ(enemy->jointForce, 6);
-  EXPECT_EQ(first->fixedJoint->ConnectedBody(), enemy->rb[game::EnemyPrefab::kBody].Get());
+  EXPECT_EQ(first->fixedJoint->ConnectedBody(), enemy->rb[game::EnemyBody::kBody].Get());
   EXPECT_EQ(first->enemy.Get(), enemy);
   ASSERT_GE(first->t.size(), static_cast<size_t>(LockedRope::kHeldAttachments));
   for (size_t k = 0; k < LockedRope::kHeldAttachments; ++k)
@@ -70,7 +71,7 @@ TEST_F(LockedRopeTest, BodyWeightsWeighOneThenThreeAndAHalfAndAreRelievedToTwoAn
 TEST_F(LockedRopeTest, ALimbBindingHangsNoWeightAndDoesNotSlowTheEnemy) {
   game::Enemy* enemy = Standing();
   const float steps = StepDuration(*enemy);
-  GameObject& hand = Part(*enemy, game::EnemyPrefab::kRightHand);
+  GameObject& hand = Part(*enemy, game::EnemyBody::kRightHand);
   LockedRope* binding = Bind(kLimbBinding, hand, false);
   ASSERT_TRUE(binding);
   Run(0.1);

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/SFX_Manager.h"
 #include "game/player/AutoDestroy.h"
@@ -117,7 +118,7 @@ TEST_F(PropsTest, ABallBringsDownTheEnemyItTouches) {
   game::Enemy* enemy = SpawnEnemy({0, 0, 0});
   Run(0.3);
   GameObject* ball = GameObject::Create("Ball");
-  ball->GetTransform().SetPosition(enemy->rb[game::EnemyPrefab::kBody]->Position() - Vec3(0, 0, 1.5f));
+  ball->GetTransform().SetPosition(enemy->rb[game::EnemyBody::kBody]->Position() - Vec3(0, 0, 1.5f));
   ball->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
   auto* body = ball->AddComponent<engine::Rigidbody>();
   body->SetUseGravity(false);

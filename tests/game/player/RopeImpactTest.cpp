@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyRandomWeapon.h"
 #include "game/flow/GameManager.h"
 #include "game/player/Barrel.h"
@@ -20,7 +21,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Vec3;
 using game::ObjectPooler;
-using P = game::EnemyPrefab;
+using P = game::EnemyBody;
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(WeaponKnockTest, ARopeOnAHeldWeaponKnocksItOutOfTheHand) {
   Floor({0, 0, 0}, {40, 1, 40});
   game::Enemy* enemy = SpawnEnemy({0, 0, 0});
   Run(2.5);
-  auto& grip = *Part(*enemy, game::EnemyPrefab::kRightHand).GetTransform().GetChild(0);
+  auto& grip = *Part(*enemy, game::EnemyBody::kRightHand).GetTransform().GetChild(0);
   auto* holder = grip.GetChild(0)->GetGameObject().GetComponent<game::EnemyRandomWeapon>();
   ASSERT_NE(holder, nullptr);
   Handle<GameObject> weapon = holder->weapon;
