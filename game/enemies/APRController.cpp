@@ -13,6 +13,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FollowPlayer.h"
 
+using engine::ChildOf;
 using engine::ConfigurableJoint;
 using engine::GameObject;
 using engine::JointDrive;
@@ -53,12 +54,6 @@ JointDrive Preset(float spring) {
   return drive;
 }
 
-GameObject* ChildObject(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
-
 }  // namespace
 
 void APRController::Awake() {
@@ -78,7 +73,7 @@ void APRController::PlayerSetup() {
   APR_Parts = {Root,         Body,         Head,          UpperRightArm, LowerRightArm,
                UpperLeftArm, LowerLeftArm, UpperRightLeg, LowerRightLeg, UpperLeftLeg,
                LowerLeftLeg, RightFoot,    LeftFoot};
-  LockHelper = ChildObject(Root.Get(), 0);
+  LockHelper = ChildOf(Root.Get(), 0);
 
   partJoints.assign(kPartCount, nullptr);
   for (int k = 0; k < kPartCount; ++k)
@@ -87,7 +82,7 @@ void APRController::PlayerSetup() {
   GameObject& self = GetGameObject();
   rb.assign(kBodyCount, nullptr);
   for (int k = 0; k < kBodyCount; ++k)
-    if (GameObject* child = ChildObject(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
+    if (GameObject* child = ChildOf(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
 
   Quat* const targets[] = {&BodyTarget,          &HeadTarget,          &UpperRightArmTarget,
                            &LowerRightArmTarget, &UpperLeftArmTarget,  &LowerLeftArmTarget,
@@ -96,13 +91,13 @@ void APRController::PlayerSetup() {
   for (int k = kBodyJoint; k <= kLowerLeftLegJoint; ++k)
     if (ConfigurableJoint* joint = JointAt(k)) *targets[k - kBodyJoint] = joint->TargetRotation();
 
-  CHIZ = ChildObject(&self, 0);
+  CHIZ = ChildOf(&self, 0);
   if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InitRb(rb);
-  roothandRB = ChildObject(Root.Get(), 1);
+  roothandRB = ChildOf(Root.Get(), 1);
 }
 
 void APRController::Start() {
-  StunEffect = ChildObject(ChildObject(Head.Get(), 0), 0);
+  StunEffect = ChildOf(ChildOf(Head.Get(), 0), 0);
   StartRoutine(delayIdleAnim());
 }
 
@@ -386,7 +381,7 @@ void APRController::InitLockOn(GameObject* target) {
 
 engine::Routine APRController::delayIdleAnim() {
   co_await engine::WaitForSeconds(1);
-  GameObject* end = ChildObject(Head.Get(), 1);
+  GameObject* end = ChildOf(Head.Get(), 1);
   const float lean = end ? SwayLean(*end) : 0;
   if (lean == 0 || swayEnded_) co_return;
   // One loop of the phase is a full sway, a second each out to the end point, back to the rest pose, as
