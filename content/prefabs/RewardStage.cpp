@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "game/GameLayers.h"
 #include "game/flow/TakeNewGun.h"
 #include "game/player/RotatorD.h"
+#include "game/progression/StagePaths.h"
 
 namespace game {
 
@@ -125,8 +127,9 @@ GameObject* GiftBox(Transform& parent) {
 GameObject* RewardStage::BuildGiftItems(Transform& stage) {
   GameObject* items = Part("GiftItems", stage, {});
   Transform& t = items->GetTransform();
-  GiftBox(t);
-  GameObject* open = Part("OpenEffect", t, kGiftSpot + Vec3{0, 1.2f, 0});
+  ChildIndex::Expect(GiftBox(t), StagePaths::kGiftBox);
+  GameObject* open =
+      ChildIndex::Expect(Part("OpenEffect", t, kGiftSpot + Vec3{0, 1.2f, 0}), StagePaths::kGiftOpenEffect);
   engine::ParticleSettings& sparks =
       Burst(*open, Color::FromHex(0xffe14d), Color::FromHex(0xff9f1c).WithAlpha(0), 120);
   sparks.shape = engine::ParticleSettings::Shape::Hemisphere;
