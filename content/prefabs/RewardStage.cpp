@@ -163,7 +163,8 @@ GameObject* RewardStage::BuildCelebration(Transform& stage) {
 GameObject* RewardStage::BuildNewGunOffer(int gunId) {
   GameObject* offer = GameObject::Create("TakeNewGun");
   offer->GetTransform().SetLocalPosition(kOfferStage);
-  GameObject* view = Part("OfferCamera", offer->GetTransform(), {0, 2.2f, -7.5f});
+  GameObject* view = ChildIndex::Expect(Part("OfferCamera", offer->GetTransform(), {0, 2.2f, -7.5f}),
+                                        TakeNewGun::kOfferCamera);
   view->GetTransform().SetLocalEulerAngles({12, 0, 0});
   auto* camera = view->AddComponent<engine::Camera>();
   camera->SetClearMode(engine::Camera::Clear::SolidColor);
@@ -172,7 +173,8 @@ GameObject* RewardStage::BuildNewGunOffer(int gunId) {
   camera->SetDepth(kOfferCameraDepth);
   view->SetActive(false);
 
-  GameObject* show = Part("OfferedGun", offer->GetTransform(), {});
+  GameObject* show =
+      ChildIndex::Expect(Part("OfferedGun", offer->GetTransform(), {}), TakeNewGun::kOfferedGun);
   Transform& s = show->GetTransform();
   Backdrop(s, {0, 2.5f, 20}, Color::FromHex(0x3a2f8f), Color::FromHex(0x6a58e0), 7.5f);
   Solid("Pedestal", s, Mesh::Cylinder(1.3f, 0.3f, 40), Color::FromHex(0xffd23f), {0, -0.6f, 0});

@@ -17,8 +17,9 @@ class RewardStage {
   static engine::GameObject* BuildGiftItems(engine::Transform& stage);
   // "Celebration": inactive bursts of confetti and stars, one of which a won pick sets off.
   static engine::GameObject* BuildCelebration(engine::Transform& stage);
-  // The "TakeNewGun" object offering gun `gunId` (std::out_of_range outside 0..13): its camera (child 0)
-  // and the gun turning on a pedestal (child 1), both hidden until the offer shows; far from the level.
+  // The "TakeNewGun" object offering gun `gunId` (std::out_of_range outside 0..13): its camera and the gun
+  // turning on a pedestal, at the children TakeNewGun shows, both hidden until the offer shows; far from
+  // the level.
   static engine::GameObject* BuildNewGunOffer(int gunId);
 };
 

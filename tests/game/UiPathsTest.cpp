@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "content/prefabs/ChildIndex.h"
+#include "content/prefabs/RewardStage.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ChainRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/flow/TakeNewGun.h"
 #include "game/flow/UiPaths.h"
 #include "game/player/RotatorD.h"
 #include "game/progression/ShopPanelManager.h"
@@ -96,7 +99,7 @@ TEST_F(UiPathsTest, EveryNamedIndexOfTheCanvasReachesWhatTheGameReadsThere) {
   ExpectReaches(paths);
 }
 
-TEST_F(UiPathsTest, EveryNamedIndexOfTheStageReachesWhatTheScreensReadThere) {
+TEST_F(UiPathsTest, EveryNamedIndexOfThe3DViewsReachesWhatTheScreensReadThere) {
   Open(1);
   GameObject* stage = GameObject::Find("Shop3DItems");
   GameObject* preview = ChildOf(stage, StagePaths::kShopPreview);
@@ -104,6 +107,7 @@ TEST_F(UiPathsTest, EveryNamedIndexOfTheStageReachesWhatTheScreensReadThere) {
   GameObject* rope = ChildOf(ropes, StagePaths::kRopePreview);
   GameObject* gift = ChildOf(stage, StagePaths::kGiftItems);
   GameObject* upgrade = ChildOf(stage, StagePaths::kUpgradeStage);
+  GameObject* offer = game::RewardStage::BuildNewGunOffer(3);
   ExpectReaches({
       {"shop preview", preview, "ShopPreview", Anything},
       {"gun previews", ChildOf(preview, StagePaths::kGunPreviews), "GunPreviews", Anything},
@@ -120,6 +124,8 @@ TEST_F(UiPathsTest, EveryNamedIndexOfTheStageReachesWhatTheScreensReadThere) {
       {"upgrade effect", ChildOf(upgrade, StagePaths::kUpgradeEffect), "UpgradeEffect",
        Has<engine::ParticleSystem>},
       {"king", ChildOf(upgrade, StagePaths::kKing), "King", Has<engine::Animator>},
+      {"offer's camera", ChildOf(offer, game::TakeNewGun::kOfferCamera), "OfferCamera", Has<engine::Camera>},
+      {"offered gun", ChildOf(offer, game::TakeNewGun::kOfferedGun), "OfferedGun", Anything},
   });
 }
 
