@@ -13,8 +13,8 @@
 namespace game {
 
 void RopeGun::Awake() {
-  gunRecoil = engine::ChildOf(&GetGameObject(), 0);
-  firePoint = engine::ChildOf(engine::ChildOf(gunRecoil.Get(), 0), 0);
+  gunRecoil = engine::ChildOf(&GetGameObject(), kRecoil);
+  firePoint = engine::ChildOf(engine::ChildOf(gunRecoil.Get(), kBarrel), kMuzzle);
   audioSource = GetGameObject().GetComponent<engine::AudioSource>();
   index = 0;
   inFire = false;
