@@ -79,7 +79,8 @@ void BuildSurvivors(const CommonHierarchy::Setup& setup) {
   GameObject::Create("KX_AppConfigInit")->AddComponent<KX_AppConfigInit>()->dataDirectory =
       setup.dataDirectory;
   GameObject* attribution = GameObject::Create("AttributionInstance");
-  GameObject* sdk = GameObject::Create("Attribution", &attribution->GetTransform());
+  GameObject* sdk = ChildIndex::Expect(GameObject::Create("Attribution", &attribution->GetTransform()),
+                                       AttributionInstance::kServiceChild);
   sdk->AddComponent<engine::Attribution>()->SetDataDirectory(setup.dataDirectory);
   sdk->SetActive(false);
   attribution->AddComponent<AttributionInstance>();
