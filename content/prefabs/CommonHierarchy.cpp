@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/Sprites.h"
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/CutsceneFigures.h"
 #include "content/prefabs/EnemyKinds.h"
 #include "content/prefabs/PrincessPictures.h"
@@ -33,7 +34,9 @@
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/progression/ShopManager.h"
+#include "game/progression/StagePaths.h"
 #include "game/services/AttributionInstance.h"
 #include "game/services/KX_AppConfigInit.h"
 
@@ -76,7 +79,8 @@ void BuildSurvivors(const CommonHierarchy::Setup& setup) {
   GameObject::Create("KX_AppConfigInit")->AddComponent<KX_AppConfigInit>()->dataDirectory =
       setup.dataDirectory;
   GameObject* attribution = GameObject::Create("AttributionInstance");
-  GameObject* sdk = GameObject::Create("Attribution", &attribution->GetTransform());
+  GameObject* sdk = ChildIndex::Expect(GameObject::Create("Attribution", &attribution->GetTransform()),
+                                       AttributionInstance::kServiceChild);
   sdk->AddComponent<engine::Attribution>()->SetDataDirectory(setup.dataDirectory);
   sdk->SetActive(false);
   attribution->AddComponent<AttributionInstance>();
@@ -162,16 +166,17 @@ GameObject* BuildCamerasAndLight(const CommonHierarchy::Setup& setup) {
 void BuildShopStage() {
   GameObject* stage = Named("Shop3DItems", nullptr, kShopStage + Vec3{0, -1.2f, 6});
   Transform& t = stage->GetTransform();
-  ShopStage::BuildPreviews(*Named("ShopPreview", &t));
+  ShopStage::BuildPreviews(ChildIndex::Expect(*Named("ShopPreview", &t), StagePaths::kShopPreview));
   Named("Spare", &t);  // no screen uses child 1; it keeps the later children at their indices
-  RewardStage::BuildGiftItems(t);
-  RewardStage::BuildCelebration(t);
-  GameObject* upgrade = Named("UpgradeStage", &t);
-  GameObject* effect = Named("UpgradeEffect", &upgrade->GetTransform());
+  ChildIndex::Expect(RewardStage::BuildGiftItems(t), StagePaths::kGiftItems);
+  ChildIndex::Expect(RewardStage::BuildCelebration(t), StagePaths::kCelebration);
+  GameObject* upgrade = ChildIndex::Expect(Named("UpgradeStage", &t), StagePaths::kUpgradeStage);
+  GameObject* effect =
+      ChildIndex::Expect(Named("UpgradeEffect", &upgrade->GetTransform()), StagePaths::kUpgradeEffect);
   effect->AddComponent<engine::ParticleSystem>();
   ShopStage::SetUpUpgradeEffect(*effect);
   // The king faces the shop camera and shows only while the random reward picker is open.
-  GameObject* king = Named("King", &upgrade->GetTransform());
+  GameObject* king = ChildIndex::Expect(Named("King", &upgrade->GetTransform()), StagePaths::kKing);
   king->GetTransform().SetLocalEulerAngles({0, 180, 0});
   CutsceneFigures::King(*king);
   king->SetActive(false);
@@ -185,8 +190,9 @@ class CanvasBuilder {
 
   void Build() {
     ui_.UiPanel.resize(UiManager::kPanelCount);
-    // Child order is draw order; the new-gun offer must be child 7 of the canvas root. The progress text
-    // of the top bar, built late so that it draws over the panels, goes first in LevelTxt.
+    // Child order is draw order; the new-gun offer must be child UiPaths::kNewGunPanel of the canvas root.
+    // The progress text of the top bar, built late so that it draws over the panels, goes first in
+    // LevelTxt.
     InPlay();
     StartOverlay();
     WinPanel();
@@ -323,9 +329,12 @@ class CanvasBuilder {
     hint->SetRaycastTarget(false);  // a tap on an enemy under it is a shot
     hint->GetGameObject().AddComponent<FirstShotHint>();
 
-    Transform& power = UiKit::Rect("Power", t, kBottom, {0, 190}, {820, 190})->GetTransform();
-    engine::ui::Image* track =
-        UiKit::Card("PowerBar", power, {0, 0.5f}, {330, 0}, {580, 64}, Palette::Pill, Palette::Pill, 32);
+    Transform& power =
+        ChildIndex::Expect(UiKit::Rect("Power", t, kBottom, {0, 190}, {820, 190}), UiPaths::kInPlayPowerRow)
+            ->GetTransform();
+    engine::ui::Image* track = ChildIndex::Expect(
+        UiKit::Card("PowerBar", power, {0, 0.5f}, {330, 0}, {580, 64}, Palette::Pill, Palette::Pill, 32),
+        UiPaths::kPowerBar);
     auto* slider = track->GetGameObject().AddComponent<engine::ui::Slider>();
     slider->SetRange(0, 20);
     slider->SetInteractable(false);
@@ -359,10 +368,13 @@ class CanvasBuilder {
   void WinPanel() {
     GameObject* panel = Hidden(UiKit::Screen("WinPanel", root_, true));
     StartSmall(*panel);
-    Transform& content = UiKit::Fill("Content", panel->GetTransform())->GetTransform();
-    engine::ui::Button* extra =
+    Transform& content =
+        ChildIndex::Expect(UiKit::Fill("Content", panel->GetTransform()), UiPaths::kWinContent)
+            ->GetTransform();
+    engine::ui::Button* extra = ChildIndex::Expect(
         UiKit::Button("ExtraCoinButton", content, "x5   125", Palette::Orange, Palette::OrangeDark, kCenter,
-                      {0, -300}, {680, 200}, sprites_.Coin());
+                      {0, -300}, {680, 200}, sprites_.Coin()),
+        UiPaths::kWinExtraCoinButton);
     UiKit::OwnSound(*extra);
     OnClick(*extra, [](UiManager& ui) { ui.OnExtraCoinClick(); });
     engine::ui::Image* card =
@@ -402,15 +414,20 @@ class CanvasBuilder {
 
   // Clear in the middle: the offered gun turns there in 3D, drawn by the offer's camera behind the canvas.
   void NewGunPanel() {
-    GameObject* panel = Hidden(UiKit::Screen("NewGunPanel", root_, false));
+    GameObject* panel =
+        Hidden(ChildIndex::Expect(UiKit::Screen("NewGunPanel", root_, false), UiPaths::kNewGunPanel));
     panel->AddComponent<engine::ui::Image>()->SetColor(Color::Clear());
     Transform& t = panel->GetTransform();
     UiKit::Label("Title", t, "NEW GUN!", 120, Palette::Orange, kTop, {0, -330}, {860, 150});
     UiKit::Label("Caption", t, "Yours from the next level", 56, Color::White(), kTop, {0, -460}, {860, 80});
-    UiKit::OwnSound(*UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark, kBottom,
-                                   {0, 400}, {600, 200}, sprites_.Star()));
-    engine::ui::Button* skip = UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
-                                             kBottom, {0, 190}, {400, 124});
+    UiKit::OwnSound(
+        *ChildIndex::Expect(UiKit::Button("ClaimButton", t, "CLAIM", Palette::Green, Palette::GreenDark,
+                                          kBottom, {0, 400}, {600, 200}, sprites_.Star()),
+                            UiPaths::kNewGunClaimButton));
+    engine::ui::Button* skip =
+        ChildIndex::Expect(UiKit::Button("SkipButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
+                                         kBottom, {0, 190}, {400, 124}),
+                           UiPaths::kNewGunSkipButton);
     skip->GetTransform().SetLocalScale(Vec3::Zero());
     skip->GetGameObject().SetActive(false);
   }

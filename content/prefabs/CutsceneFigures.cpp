@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/EnemyLook.h"
 #include "content/prefabs/FigureLook.h"
 #include "content/sound/ClipBank.h"
@@ -11,6 +12,7 @@
 #include "engine/anim/ProceduralClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/cutscenes/FirstCutSceneManager.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/feedback/SoundPlayer.h"
 
@@ -255,7 +257,8 @@ GameObject* CutsceneFigures::Boss(Transform* parent) {
 
 GameObject* CutsceneFigures::Man(EnemyKind kind, Transform* parent) {
   GameObject* man = GameObject::Create("Man", parent);
-  GameObject* dust = Dust("RunDust", man->GetTransform(), true);
+  GameObject* dust =
+      ChildIndex::Expect(Dust("RunDust", man->GetTransform(), true), FirstCutSceneManager::kManRunEffect);
   dust->SetActive(false);
   Humanoid(man, EnemyPrefab::Scale(kind), EnemyDress(kind));
   Animate(*man, ManController(), kind == EnemyKind::Boss ? ClipBank::Voice::Boss : ClipBank::Voice::Man,
@@ -274,7 +277,8 @@ GameObject* CutsceneFigures::Cage(Transform* parent) {
   GameObject* bars = GameObject::Create("Bars", &t);
   GameObject* roof = GameObject::Create("Roof", &t);
   FigureLook::DressCage(*bars, *roof, kCageWidth, kCageHeight);
-  GameObject* landed = GameObject::Create("Landed", &t);
+  GameObject* landed =
+      ChildIndex::Expect(GameObject::Create("Landed", &t), FirstCutSceneManager::kCageLanded);
   Dust("Dust", landed->GetTransform(), false);
   GameObject* lock = GameObject::Create("Padlock", &landed->GetTransform());
   lock->GetTransform().SetLocalPosition({0, kCageHeight * 0.42f, kCageWidth / 2 + 0.06f});

@@ -165,8 +165,9 @@ void BuildBossStage(const LevelData& level, GameObject& enemies) {
   GameObject* princess = Place(CutsceneFigures::Princess(&t), {}, kFacePlayer);
   manager->pranceAnim = princess->GetComponent<engine::Animator>();
   GameObject* cage = CutsceneFigures::Cage(&t);
-  cage->GetTransform().GetChild(2)->GetGameObject().SetActive(true);
-  cage->GetTransform().GetChild(2)->GetChild(0)->GetGameObject().SetActive(false);  // no landing dust
+  GameObject* landed = engine::ChildOf(cage, FirstCutSceneManager::kCageLanded);
+  landed->SetActive(true);
+  engine::ChildOf(landed, 0)->SetActive(false);  // no landing dust
   manager->cage = cage;
   manager->PranceCutScene = At("PranceCutScene", &t, kPrincessView);
   manager->effect = Sparkles(t);

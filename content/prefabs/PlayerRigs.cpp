@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/GunStyles.h"
+#include "content/prefabs/ChildIndex.h"
 #include "content/sound/ClipBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -208,10 +209,11 @@ GameObject* PlayerRigs::BuildPlayer(int gunId, const Links& links, engine::Trans
   player->SetLayer(GameLayers::kPlayer);
 
   // The gun comes first: the rope gun sits on the player's first child.
-  GameObject* gun = Child("RopeGun", *player, {0.45f, kGunHeight, 0.3f});
-  GameObject* recoil = Child("Recoil", *gun);
-  GameObject* barrel = Child("Barrel", *recoil);
-  Child("Muzzle", *barrel, game::BuildGunModel(style, *recoil));
+  GameObject* gun =
+      ChildIndex::Expect(Child("RopeGun", *player, {0.45f, kGunHeight, 0.3f}), RopeGun::kPlayerChild);
+  GameObject* recoil = ChildIndex::Expect(Child("Recoil", *gun), RopeGun::kRecoil);
+  GameObject* barrel = ChildIndex::Expect(Child("Barrel", *recoil), RopeGun::kBarrel);
+  ChildIndex::Expect(Child("Muzzle", *barrel, game::BuildGunModel(style, *recoil)), RopeGun::kMuzzle);
   auto* shotSound = gun->AddComponent<engine::AudioSource>();
   const auto& shots = ClipBank::Shared().GunShots();
   shotSound->SetClip(shots.at(static_cast<size_t>(gunId) % shots.size()));

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "content/art/Sprites.h"
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/UiKit.h"
 #include "engine/core/Handle.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/progression/GiftPanelManager.h"
 #include "game/progression/RandomGunManager.h"
 
@@ -48,17 +50,24 @@ GameObject* RewardPanels::BuildGiftPanel(Transform& canvas) {
   engine::ui::Image* banner =
       UiKit::Card("Banner", t, kTop, {0, -330}, {820, 170}, Palette::Purple, Palette::PurpleDark, 50);
   banner->SetRaycastTarget(false);
-  UiKit::Label("Title", t, "FREE GIFT!", 96, Color::White(), kTop, {0, -330}, {760, 140});
-  UiKit::Button("OpenGiftButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark, kBottom, {0, 400},
-                {640, 210}, sprites.Gift());
-  engine::ui::Button* decline = UiKit::Button("NoThanksButton", t, "No thanks", Palette::Blue,
-                                              Palette::BlueDark, kBottom, {0, 190}, {400, 124});
+  ChildIndex::Expect(UiKit::Label("Title", t, "FREE GIFT!", 96, Color::White(), kTop, {0, -330}, {760, 140}),
+                     UiPaths::kGiftTitle);
+  ChildIndex::Expect(UiKit::Button("OpenGiftButton", t, "OPEN IT!", Palette::Green, Palette::GreenDark,
+                                   kBottom, {0, 400}, {640, 210}, sprites.Gift()),
+                     UiPaths::kGiftClaimButton);
+  engine::ui::Button* decline =
+      ChildIndex::Expect(UiKit::Button("NoThanksButton", t, "No thanks", Palette::Blue, Palette::BlueDark,
+                                       kBottom, {0, 190}, {400, 124}),
+                         UiPaths::kGiftNoThanksButton);
   decline->GetTransform().SetLocalScale(Vec3::Zero());
   decline->GetGameObject().SetActive(false);
-  engine::ui::Image* counter =
-      UiKit::Card("Coins", t, kTop, {0, -520}, {320, 100}, Palette::Pill, Palette::Pill, 50);
+  engine::ui::Image* counter = ChildIndex::Expect(
+      UiKit::Card("Coins", t, kTop, {0, -520}, {320, 100}, Palette::Pill, Palette::Pill, 50),
+      UiPaths::kGiftCoinCounter);
   counter->SetRaycastTarget(false);
-  UiKit::Label("CoinText", counter->GetTransform(), "0", 58, Color::White(), kCenter, {36, 2}, {200, 80});
+  ChildIndex::Expect(
+      UiKit::Label("CoinText", counter->GetTransform(), "0", 58, Color::White(), kCenter, {36, 2}, {200, 80}),
+      UiPaths::kGiftCoinText);
   UiKit::Picture("Coin", counter->GetTransform(), sprites.Coin(), {0, 0.5f}, {40, 0}, {110, 110});
   panel->AddComponent<GiftPanelManager>();
   panel->SetActive(false);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "game/GameLayers.h"
 #include "game/flow/TakeNewGun.h"
 #include "game/player/RotatorD.h"
+#include "game/progression/StagePaths.h"
 
 namespace game {
 
@@ -125,8 +127,9 @@ GameObject* GiftBox(Transform& parent) {
 GameObject* RewardStage::BuildGiftItems(Transform& stage) {
   GameObject* items = Part("GiftItems", stage, {});
   Transform& t = items->GetTransform();
-  GiftBox(t);
-  GameObject* open = Part("OpenEffect", t, kGiftSpot + Vec3{0, 1.2f, 0});
+  ChildIndex::Expect(GiftBox(t), StagePaths::kGiftBox);
+  GameObject* open =
+      ChildIndex::Expect(Part("OpenEffect", t, kGiftSpot + Vec3{0, 1.2f, 0}), StagePaths::kGiftOpenEffect);
   engine::ParticleSettings& sparks =
       Burst(*open, Color::FromHex(0xffe14d), Color::FromHex(0xff9f1c).WithAlpha(0), 120);
   sparks.shape = engine::ParticleSettings::Shape::Hemisphere;
@@ -160,7 +163,8 @@ GameObject* RewardStage::BuildCelebration(Transform& stage) {
 GameObject* RewardStage::BuildNewGunOffer(int gunId) {
   GameObject* offer = GameObject::Create("TakeNewGun");
   offer->GetTransform().SetLocalPosition(kOfferStage);
-  GameObject* view = Part("OfferCamera", offer->GetTransform(), {0, 2.2f, -7.5f});
+  GameObject* view = ChildIndex::Expect(Part("OfferCamera", offer->GetTransform(), {0, 2.2f, -7.5f}),
+                                        TakeNewGun::kOfferCamera);
   view->GetTransform().SetLocalEulerAngles({12, 0, 0});
   auto* camera = view->AddComponent<engine::Camera>();
   camera->SetClearMode(engine::Camera::Clear::SolidColor);
@@ -169,7 +173,8 @@ GameObject* RewardStage::BuildNewGunOffer(int gunId) {
   camera->SetDepth(kOfferCameraDepth);
   view->SetActive(false);
 
-  GameObject* show = Part("OfferedGun", offer->GetTransform(), {});
+  GameObject* show =
+      ChildIndex::Expect(Part("OfferedGun", offer->GetTransform(), {}), TakeNewGun::kOfferedGun);
   Transform& s = show->GetTransform();
   Backdrop(s, {0, 2.5f, 20}, Color::FromHex(0x3a2f8f), Color::FromHex(0x6a58e0), 7.5f);
   Solid("Pedestal", s, Mesh::Cylinder(1.3f, 0.3f, 40), Color::FromHex(0xffd23f), {0, -0.6f, 0});

@@ -12,13 +12,14 @@ class RewardStage {
  public:
   static constexpr int kCelebrations = 3;
 
-  // "GiftItems": child 0 the gift box (turning, opening on the trigger "open"), child 1 the opening
-  // effect, child 2 the backdrop. Hidden, at scale 0 until the gift panel shows it.
+  // "GiftItems": the gift box (turning, opening on the trigger "open") and the opening effect where the
+  // gift panel reads them (StagePaths), then the backdrop. Hidden, at scale 0 until the gift panel shows it.
   static engine::GameObject* BuildGiftItems(engine::Transform& stage);
   // "Celebration": inactive bursts of confetti and stars, one of which a won pick sets off.
   static engine::GameObject* BuildCelebration(engine::Transform& stage);
-  // The "TakeNewGun" object offering gun `gunId` (std::out_of_range outside 0..13): its camera (child 0)
-  // and the gun turning on a pedestal (child 1), both hidden until the offer shows; far from the level.
+  // The "TakeNewGun" object offering gun `gunId` (std::out_of_range outside 0..13): its camera and the gun
+  // turning on a pedestal, at the children TakeNewGun shows, both hidden until the offer shows; far from
+  // the level.
   static engine::GameObject* BuildNewGunOffer(int gunId);
 };
 

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "content/art/Sprites.h"
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/UiKit.h"
 #include "engine/ui/DragArea.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "game/flow/ButtonClick.h"
 #include "game/flow/HideWhileShown.h"
+#include "game/flow/UiPaths.h"
 #include "game/progression/ShopManager.h"
 #include "game/progression/ShopPanelManager.h"
 #include "game/progression/UpgradeManager.h"
@@ -103,8 +105,8 @@ engine::ui::Text* CoinPill(Transform& parent) {
   return UiKit::Label("CoinText", pill->GetTransform(), "0", 60, Color::White(), kCenter, {34, 2}, {170, 84});
 }
 
-// An item button: a card whose child 0 is the item's picture, and the picture's child 0 the lock mark
-// (a shade over the card with a padlock).
+// An item button: a card holding the item's picture, and the picture the lock mark (a shade over the card
+// with a padlock), both where the tab panel reads them (UiPaths).
 engine::ui::Button* ItemButton(Transform& content, int id, const engine::ui::SpritePtr& picture, Color tint,
                                Vec2 pictureSize) {
   engine::ui::Image* card = UiKit::Card("Item " + std::to_string(id), content, kTop, {0, 0}, kCell,
@@ -112,11 +114,13 @@ engine::ui::Button* ItemButton(Transform& content, int id, const engine::ui::Spr
   auto* button = card->GetGameObject().AddComponent<engine::ui::Button>();
   button->SetTargetGraphic(card);
   card->GetGameObject().AddComponent<ButtonClick>()->clicksfx = true;
-  engine::ui::Image* face =
-      UiKit::Picture("Picture", card->GetTransform(), picture, kCenter, {0, 6}, pictureSize);
+  engine::ui::Image* face = ChildIndex::Expect(
+      UiKit::Picture("Picture", card->GetTransform(), picture, kCenter, {0, 6}, pictureSize),
+      UiPaths::kItemPicture);
   face->SetColor(tint);
   const Vec2 margin = (kCell - pictureSize) * 0.5f;
-  auto* shade = UiKit::Rect("Lock", face->GetTransform(), kCenter, {}, {})
+  auto* shade = ChildIndex::Expect(UiKit::Rect("Lock", face->GetTransform(), kCenter, {}, {}),
+                                   UiPaths::kPictureLockMark)
                     ->GetGameObject()
                     .AddComponent<engine::ui::Image>();
   shade->GetRectTransform()->Stretch(-margin.x + 8, -margin.y - 6 + 8, -margin.x + 8, -margin.y + 6 + 8);
@@ -132,7 +136,7 @@ struct Tab {
   engine::ui::ScrollView* scroll;
 };
 
-// A tab panel: child 0 the scrolling list, child 1 the unlock button.
+// A tab panel: the scrolling list, then the unlock button.
 Tab TabPanel(const std::string& name, Transform& sheet, bool guns, const std::vector<Color>& ropeColors,
              GameObject* notice) {
   GameObject* panel = &UiKit::Fill(name, sheet)->GetGameObject();
@@ -158,8 +162,9 @@ Tab TabPanel(const std::string& name, Transform& sheet, bool guns, const std::ve
   }
 
   engine::ui::Button* unlock =
-      UiKit::Button("UnlockButton", t, "UNLOCK", Palette::Orange, Palette::OrangeDark, kBottom, {0, 120},
-                    {620, 160}, Sprites::Get().Lock());
+      ChildIndex::Expect(UiKit::Button("UnlockButton", t, "UNLOCK", Palette::Orange, Palette::OrangeDark,
+                                       kBottom, {0, 120}, {620, 160}, Sprites::Get().Lock()),
+                         UiPaths::kTabUnlockButton);
   UiKit::OwnSound(*unlock);
   const int price = guns ? ShopScreen::kGunPrice : ShopScreen::kRopePrice;
   PriceTag(unlock->GetTransform(), price);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/prefabs/ChildIndex.h"
 #include "content/prefabs/PlayerRigs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ChainRenderer.h"
@@ -16,6 +17,7 @@
 #include "engine/rope/Rope.h"
 #include "game/progression/RopeShop3DAnimateController.h"
 #include "game/progression/RopeShop3DController.h"
+#include "game/progression/StagePaths.h"
 
 namespace game {
 
@@ -93,13 +95,14 @@ GameObject* KinematicPiece(const std::string& name, GameObject& parent, Vec3 pos
   return piece;
 }
 
-// Children: 0 the rope (its chain renderer's two link templates carry the rope's colour), 1 the ring it
-// hangs from, bobbing slowly, 2 the centre the knot circles, bobbing quickly, 3 the knot at the rope's end.
+// Children: the rope (its chain renderer's two link templates carry the rope's colour), the ring it hangs
+// from, bobbing slowly, the centre the knot circles, bobbing quickly, and the knot at the rope's end.
 void BuildRopePreview(GameObject& parent) {
-  GameObject* showcase = Child("RopeShowcase", parent, kPreviewCentre);
+  GameObject* showcase =
+      ChildIndex::Expect(Child("RopeShowcase", parent, kPreviewCentre), StagePaths::kRopePreview);
   const Vec3 ringAt{0, 0.85f, 0}, centreAt{0, -0.4f, 0};
 
-  GameObject* rope = Child("Rope", *showcase, ringAt);
+  GameObject* rope = ChildIndex::Expect(Child("Rope", *showcase, ringAt), StagePaths::kPreviewRope);
   rope->GetTransform().SetLocalEulerAngles({90, 0, 0});  // laid out downwards
   auto* simulation = rope->AddComponent<engine::Rope>();
   simulation->SetLength(kRopeLength);
@@ -131,7 +134,8 @@ void BuildRopePreview(GameObject& parent) {
   GameObject* centre = KinematicPiece("OrbitCentre", *showcase, centreAt);
   centre->AddComponent<RopeShop3DAnimateController>()->Center = false;
 
-  GameObject* knot = KinematicPiece("Knot", *showcase, centreAt + Vec3{kOrbitRadius, 0, 0});
+  GameObject* knot = ChildIndex::Expect(
+      KinematicPiece("Knot", *showcase, centreAt + Vec3{kOrbitRadius, 0, 0}), StagePaths::kPreviewKnot);
   knot->AddComponent<engine::MeshRenderer>(Mesh::RoundedBox(Vec3::One() * 0.34f, 0.08f, 2),
                                            Material::Create(Color::White(), "ShopRopeKnot"));
   auto* orbit = knot->AddComponent<RopeShop3DController>();
@@ -149,8 +153,8 @@ void BuildRopePreview(GameObject& parent) {
 }  // namespace
 
 void ShopStage::BuildPreviews(GameObject& previewParent) {
-  BuildGunPreviews(*Child("GunPreviews", previewParent));
-  GameObject* ropes = Child("RopePreview", previewParent);
+  BuildGunPreviews(ChildIndex::Expect(*Child("GunPreviews", previewParent), StagePaths::kGunPreviews));
+  GameObject* ropes = ChildIndex::Expect(Child("RopePreview", previewParent), StagePaths::kRopePreviewParent);
   BuildRopePreview(*ropes);
   ropes->SetActive(false);  // the ropes tab shows it
   BuildBackdrop(previewParent);

@@ -13,8 +13,8 @@ class ShopStage {
   // Where the previews stand in the stage's frame: in the upper part of the screen, above the shop's lists.
   static constexpr engine::Vec3 kPreviewCentre{0, 2.65f, 0};
 
-  // Fills the shop preview parent (child 0 of the stage): its child 0 the gun previews, its child 1 the
-  // rope preview parent, then the backdrop. It starts hidden: the shop shows it.
+  // Fills the shop preview parent: the gun previews and the rope preview parent at their StagePaths
+  // indices, then the backdrop. It starts hidden: the shop shows it.
   static void BuildPreviews(engine::GameObject& previewParent);
   // The upgrade effect's sparks, on the object with its particle system.
   static void SetUpUpgradeEffect(engine::GameObject& effect);

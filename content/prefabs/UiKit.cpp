@@ -1,6 +1,8 @@
 #include "content/prefabs/UiKit.h"
 
+#include "content/prefabs/ChildIndex.h"
 #include "game/flow/ButtonClick.h"
+#include "game/flow/UiPaths.h"
 
 namespace game {
 
@@ -111,8 +113,9 @@ engine::ui::Button* UiKit::IconButton(const std::string& name, engine::Transform
   auto* button = face->GetGameObject().AddComponent<engine::ui::Button>();
   button->SetTargetGraphic(face);
   face->GetGameObject().AddComponent<ButtonClick>();
-  Picture("Icon", face->GetTransform(), std::move(icon), {0.5f, 0.5f}, {0, 2},
-          {diameter * 0.64f, diameter * 0.64f});
+  ChildIndex::Expect(Picture("Icon", face->GetTransform(), std::move(icon), {0.5f, 0.5f}, {0, 2},
+                             {diameter * 0.64f, diameter * 0.64f}),
+                     UiPaths::kIconButtonPicture);
   return button;
 }
 

@@ -123,4 +123,9 @@ int GameObject::RootIndex() const {
   return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
 }
 
+GameObject* ChildOf(const GameObject* parent, int index) {
+  Transform* child = parent ? parent->GetTransform().GetChild(index) : nullptr;
+  return child ? &child->GetGameObject() : nullptr;
+}
+
 }  // namespace engine

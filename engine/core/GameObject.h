@@ -135,4 +135,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Child `index` of `parent`, or null when `parent` is null or has no such child, so that a path of
+// indices reads as one expression: ChildOf(ChildOf(panel, 1), 0).
+GameObject* ChildOf(const GameObject* parent, int index);
+
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/player/RopeGunMover.h"
@@ -106,11 +107,6 @@ bool Standing(const Enemy& enemy) {
   const GameObject* body = PartOf(enemy, EnemyBody::kBody);
   const auto* rigidbody = body ? body->GetComponent<engine::Rigidbody>() : nullptr;
   return rigidbody && rigidbody->Velocity().y > -kFallSpeed;
-}
-
-GameObject* ChildOf(GameObject* parent, int index) {
-  engine::Transform* child = parent ? parent->GetTransform().GetChild(index) : nullptr;
-  return child ? &child->GetGameObject() : nullptr;
 }
 
 const GameObject* ButtonObject(const engine::Handle<engine::ui::Button>& button) {
@@ -315,7 +311,9 @@ std::optional<std::pair<AutoplayBot::Action, Vec2>> AutoplayBot::RewardPress(con
   if (ui.CoinCollecting || ui.BlockPanelStatus() || ui.Take5xCoin) return std::nullopt;
   if (!Shown(panels.at(UiManager::kWinPanel))) return std::nullopt;
   // The extra coins are the first button of the win panel's content; the plain one shows after a while.
-  const GameObject* extra = ChildOf(ChildOf(panels[UiManager::kWinPanel].Get(), 0), 0);
+  const GameObject* extra =
+      engine::ChildOf(engine::ChildOf(panels[UiManager::kWinPanel].Get(), UiPaths::kWinContent),
+                      UiPaths::kWinExtraCoinButton);
   return press(Action::Coins, extraCoins_ ? extra : ButtonObject(ui._normalCoinBtn));
 }
 

@@ -69,8 +69,7 @@ engine::Routine FirstCutSceneManager::CutScene() {
     Tweens::LocalMove(t, {t.LocalPosition().x, landing, t.LocalPosition().z}, kCageFall)
         ->SetEase(engine::Ease::Linear)
         ->OnComplete([ref = cage] {
-          if (engine::Transform* lock = ref ? ref->GetTransform().GetChild(2) : nullptr)
-            lock->GetGameObject().SetActive(true);
+          if (GameObject* lock = engine::ChildOf(ref.Get(), kCageLanded)) lock->SetActive(true);
         });
   }
   if (AudioManager::instance) AudioManager::instance->Play(kCageClip);
@@ -107,7 +106,7 @@ engine::Routine FirstCutSceneManager::CutScene() {
       auto* animator = man.GetComponent<engine::Animator>();
       if (animator) animator->SetTrigger("Run");
       PlayClip(man.GetComponent<engine::AudioSource>(), engine::Random::Global().Range(0, kManVoices));
-      if (engine::Transform* first = child->GetChild(0)) first->GetGameObject().SetActive(true);
+      if (GameObject* run = engine::ChildOf(&man, kManRunEffect)) run->SetActive(true);
       if (animator) animator->SetApplyRootMotion(true);
     }
   }

@@ -28,6 +28,9 @@ class FirstCutSceneManager : public engine::Component {
   static constexpr int kShot0Id = 340;
   static constexpr int kShot1Id = 341;
   static constexpr int kShot2Id = 342;
+  // The cage's child switched on when it lands, and each man's child switched on when he runs.
+  static constexpr int kCageLanded = 2;
+  static constexpr int kManRunEffect = 0;
 
   ObjectRef Prances;
   engine::Handle<engine::Animator> prancesAnim;

@@ -14,6 +14,7 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/FollowPlayer.h"
 
+using engine::ChildOf;
 using engine::ConfigurableJoint;
 using engine::GameObject;
 using engine::JointDrive;
@@ -36,12 +37,6 @@ JointDrive Preset(float spring) {
   return drive;
 }
 
-GameObject* ChildObject(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
-
 }  // namespace
 
 void APRController::Awake() {
@@ -60,7 +55,7 @@ void APRController::PlayerSetup() {
 
   APR_Parts.clear();
   for (int k = 0; k < B::kJointCount; ++k) APR_Parts.push_back(PartField(k));
-  LockHelper = ChildObject(Root.Get(), 0);
+  LockHelper = ChildOf(Root.Get(), 0);
 
   partJoints.assign(B::kJointCount, nullptr);
   for (int k = 0; k < B::kJointCount; ++k)
@@ -69,7 +64,7 @@ void APRController::PlayerSetup() {
   GameObject& self = GetGameObject();
   rb.assign(B::kPartCount, nullptr);
   for (int k = 0; k < B::kPartCount; ++k)
-    if (GameObject* child = ChildObject(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
+    if (GameObject* child = ChildOf(&self, k)) rb[k] = child->GetComponent<Rigidbody>();
 
   Quat* const targets[] = {&BodyTarget,          &HeadTarget,          &UpperRightArmTarget,
                            &LowerRightArmTarget, &UpperLeftArmTarget,  &LowerLeftArmTarget,
@@ -78,13 +73,13 @@ void APRController::PlayerSetup() {
   for (int k = B::kBodyJoint; k <= B::kLowerLeftLegJoint; ++k)
     if (ConfigurableJoint* joint = JointAt(k)) *targets[k - B::kBodyJoint] = joint->TargetRotation();
 
-  CHIZ = ChildObject(&self, 0);
+  CHIZ = ChildOf(&self, 0);
   if (Enemy* enemy = self.GetComponent<Enemy>()) enemy->InitRb(rb);
-  roothandRB = ChildObject(Root.Get(), 1);
+  roothandRB = ChildOf(Root.Get(), 1);
 }
 
 void APRController::Start() {
-  StunEffect = ChildObject(ChildObject(Head.Get(), 0), 0);
+  StunEffect = ChildOf(ChildOf(Head.Get(), 0), 0);
   StartRoutine(delayIdleAnim());
 }
 
@@ -381,7 +376,7 @@ void APRController::InitLockOn(GameObject* target) {
 
 engine::Routine APRController::delayIdleAnim() {
   co_await engine::WaitForSeconds(1);
-  GameObject* end = ChildObject(Head.Get(), 1);
+  GameObject* end = ChildOf(Head.Get(), 1);
   const float lean = end ? SwayLean(*end) : 0;
   if (lean == 0 || swayEnded_) co_return;
   // One loop of the phase is a full sway, a second each out to the end point, back to the rest pose, as

@@ -13,9 +13,8 @@ void TakeNewGun::Awake() {
 
 void TakeNewGun::ChangeCam() {
   if (engine::GameObject* screen = gameplay.Get()) screen->SetActive(false);
-  engine::Transform& t = GetTransform();
-  for (int k : {0, 1})
-    if (engine::Transform* child = t.GetChild(k)) child->GetGameObject().SetActive(true);
+  for (int k : {kOfferCamera, kOfferedGun})
+    if (engine::GameObject* child = engine::ChildOf(&GetGameObject(), k)) child->SetActive(true);
   if (engine::ui::Canvas* canvas = _canvas.Get()) {
     canvas->SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(_newItemCamera.Get());

@@ -11,10 +11,14 @@
 namespace game {
 
 // The new-gun offer of a level: switches the level's canvas to the camera that shows the offered gun in
-// 3D and back. Its children 0 and 1 are that 3D view; they show while the offer does.
+// 3D and back. Two of its children are that 3D view; they show while the offer does.
 class TakeNewGun : public engine::Component {
  public:
   static TakeNewGun* Instance;
+
+  // The children of the offer's object that make up the 3D view: the offer's camera and the gun shown.
+  static constexpr int kOfferCamera = 0;
+  static constexpr int kOfferedGun = 1;
 
   // The level's canvas and its in-play screen, given by the level flow at initialisation.
   engine::Handle<engine::ui::Canvas> _canvas;

@@ -16,6 +16,7 @@
 #include "game/flow/RunTimeUsed.h"
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/flow/TakeNewGun.h"
+#include "game/flow/UiPaths.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/RopeGun.h"
 #include "game/progression/PlayerManager.h"
@@ -24,6 +25,7 @@
 
 namespace game {
 
+using engine::ChildOf;
 using engine::Ease;
 using engine::GameObject;
 using engine::LoopType;
@@ -50,12 +52,6 @@ GameObject* Get(const UiManager::ObjectRef& ref) {
 
 void SetActive(const UiManager::ObjectRef& ref, bool active) {
   if (GameObject* o = ref.Get()) o->SetActive(active);
-}
-
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
 }
 }  // namespace
 
@@ -129,13 +125,15 @@ void UiManager::Init() {
 
   if (Level % 4 == 0) {
     if (LevelHolderUI) LevelHolderUI->SetSprite(LevelHolderPranceSprite);
-    NewGunUiPanel = ChildOf(&GetGameObject(), kNewGunPanelChild);
-    if (GameObject* offer = ChildOf(Get(NewGunUiPanel), 2)) Pulse(*offer, 1.1f, 0.3f, Ease::OutQuad);
+    NewGunUiPanel = ChildOf(&GetGameObject(), UiPaths::kNewGunPanel);
+    if (GameObject* offer = ChildOf(Get(NewGunUiPanel), UiPaths::kNewGunClaimButton))
+      Pulse(*offer, 1.1f, 0.3f, Ease::OutQuad);
     WireNewGunOffer();
   }
 
   if (GameManager::instance) {
-    GameObject* bar = ChildOf(ChildOf(Get(UiPanel.at(kInPlayPanel)), 1), 0);
+    GameObject* bar =
+        ChildOf(ChildOf(Get(UiPanel.at(kInPlayPanel)), UiPaths::kInPlayPowerRow), UiPaths::kPowerBar);
     GameManager::instance->PowerBar = bar ? bar->GetComponent<engine::ui::Slider>() : nullptr;
   }
   if (GameObject* logo = Get(logoUI)) Pulse(*logo, 1.1f, 1, Ease::InBounce);
@@ -143,7 +141,8 @@ void UiManager::Init() {
   for (size_t k = 0; k < LevelTxt.size(); ++k)
     if (LevelTxt[k]) LevelTxt[k]->SetText(k == 0 ? ProgressText(Level) : "Level " + std::to_string(Level));
 
-  if (GameObject* winPulse = ChildOf(ChildOf(Get(UiPanel.at(kWinPanel)), 0), 0))
+  if (GameObject* winPulse =
+          ChildOf(ChildOf(Get(UiPanel.at(kWinPanel)), UiPaths::kWinContent), UiPaths::kWinExtraCoinButton))
     Pulse(*winPulse, 1.1f, 0.3f, Ease::OutQuad);
 
   CoinParent = GameObject::Find("_COINS_");
@@ -467,7 +466,7 @@ void UiManager::ChangePowerSprite(int id) {
   engine::ui::Button* button = SuperPowerButton();
   if (!button) return;
   // The button's face is drawn; the picture it shows is its first child's image when it has one.
-  GameObject* icon = ChildOf(&button->GetGameObject(), 0);
+  GameObject* icon = ChildOf(&button->GetGameObject(), UiPaths::kIconButtonPicture);
   engine::ui::Image* picture = icon ? icon->GetComponent<engine::ui::Image>() : nullptr;
   if (!picture) picture = button->GetGameObject().GetComponent<engine::ui::Image>();
   if (picture) picture->SetSprite(PowerSprite.at(static_cast<size_t>(id)));

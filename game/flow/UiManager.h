@@ -45,8 +45,6 @@ class UiManager : public engine::Component {
     kOtherPanel = 9,
     kPanelCount = 10,
   };
-  // The canvas root's child that holds the new-gun offer on levels with one.
-  static constexpr int kNewGunPanelChild = 7;
   // What a free-coin button grants.
   static constexpr int kFreeCoinAmount = 150;
 

@@ -11,6 +11,7 @@
 #include "game/flow/SaveOrLoadManager.h"
 #include "game/flow/TakeNewGun.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/progression/GiftPanelManager.h"
 #include "game/progression/PlayerManager.h"
 #include "game/services/KX_AnalyticsEvents.h"
@@ -64,9 +65,9 @@ void UiManager::WireNewGunOffer() {
   }
   GameObject* panel = NewGunUiPanel.Get();
   if (!panel) return;
-  for (int k : {2, 3}) {
-    engine::Transform* child = panel->GetTransform().GetChild(k);
-    if (auto* button = child ? child->GetGameObject().GetComponent<engine::ui::Button>() : nullptr)
+  for (int k : {UiPaths::kNewGunClaimButton, UiPaths::kNewGunSkipButton}) {
+    GameObject* child = engine::ChildOf(panel, k);
+    if (auto* button = child ? child->GetComponent<engine::ui::Button>() : nullptr)
       _takeNewGunBtns.emplace_back(button);
   }
   auto bind = [self = engine::Handle<UiManager>(this)](engine::ui::Button* button,

@@ -13,12 +13,7 @@
 
 namespace game {
 
-namespace {
-engine::GameObject* ChildOf(const engine::GameObject* parent, int index) {
-  engine::Transform* child = parent ? parent->GetTransform().GetChild(index) : nullptr;
-  return child ? &child->GetGameObject() : nullptr;
-}
-}  // namespace
+using engine::ChildOf;
 
 void PlayerMovement::Init() {
   MoveSpeed = kMoveSpeed;

@@ -12,18 +12,9 @@
 
 namespace game {
 
-namespace {
-
-engine::GameObject* Child0(engine::GameObject* object) {
-  engine::Transform* child = object ? object->GetTransform().GetChild(0) : nullptr;
-  return child ? &child->GetGameObject() : nullptr;
-}
-
-}  // namespace
-
 void RopeGun::Awake() {
-  gunRecoil = Child0(&GetGameObject());
-  firePoint = Child0(Child0(gunRecoil.Get()));
+  gunRecoil = engine::ChildOf(&GetGameObject(), kRecoil);
+  firePoint = engine::ChildOf(engine::ChildOf(gunRecoil.Get(), kBarrel), kMuzzle);
   audioSource = GetGameObject().GetComponent<engine::AudioSource>();
   index = 0;
   inFire = false;

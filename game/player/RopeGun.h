@@ -15,11 +15,19 @@ namespace game {
 // The player's weapon, on the first child of the player object. A touch that begins on the play area
 // turns the gun towards the point under the finger and, unless the fire delay still runs, fires a rope
 // projectile from the pool along the gun's aim; between shots the gun sways slowly left and right.
-// Layout read at creation: child 0 is the recoil part, child 0 of its child 0 the muzzle; the gun's own
-// audio source holds the shot sound.
+// Layout read at creation: a child of the gun is the recoil part, a grandchild of that the muzzle; the
+// gun's own audio source holds the shot sound.
 class RopeGun : public engine::Component {
  public:
   using ObjectRef = engine::Handle<engine::GameObject>;
+
+  // The child of a player object that carries the rope gun.
+  static constexpr int kPlayerChild = 0;
+  // The gun's child that is the recoil part, and the path from there to the muzzle: the muzzle is child
+  // kMuzzle of the recoil part's child kBarrel.
+  static constexpr int kRecoil = 0;
+  static constexpr int kBarrel = 0;
+  static constexpr int kMuzzle = 0;
 
   // How far in front of the camera the aimed point lies.
   static constexpr float kAimDistance = 10;

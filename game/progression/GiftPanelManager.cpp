@@ -8,29 +8,25 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/player/RotatorD.h"
+#include "game/progression/StagePaths.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
 
+using engine::ChildOf;
 using engine::GameObject;
 namespace Tweens = engine::Tweens;
 
 GiftPanelManager* GiftPanelManager::Instance = nullptr;
 
 namespace {
-constexpr int kGiftItemsChild = 2;
 constexpr int kOpenClip = 34;
 constexpr int kClaimClip = 24;
 constexpr int kClaimHaptic = 2;
 constexpr float kNoThanksDelay = 4;
 constexpr float kOpenDelay = 0.6f;
-
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
 
 template <class T>
 T* On(GameObject* object) {
@@ -53,25 +49,26 @@ void GiftPanelManager::Init() {
   if (ui) ui->ToggleShopCam(true);
 
   GameObject* panel = &GetGameObject();
-  CoinHolderTXT = On<engine::ui::Text>(ChildOf(ChildOf(panel, 4), 0));
+  CoinHolderTXT =
+      On<engine::ui::Text>(ChildOf(ChildOf(panel, UiPaths::kGiftCoinCounter), UiPaths::kGiftCoinText));
   if (CoinHolderTXT && ui) CoinHolderTXT->SetText(std::to_string(ui->coin));
-  GiftTitle = On<engine::ui::Text>(ChildOf(panel, 1));
+  GiftTitle = On<engine::ui::Text>(ChildOf(panel, UiPaths::kGiftTitle));
 
-  GiftItems = ChildOf(GameObject::Find("Shop3DItems"), kGiftItemsChild);
-  GameObject* box = ChildOf(GiftItems.Get(), 0);
+  GiftItems = ChildOf(GameObject::Find("Shop3DItems"), StagePaths::kGiftItems);
+  GameObject* box = ChildOf(GiftItems.Get(), StagePaths::kGiftBox);
   giftRotator = On<RotatorD>(box);
   // A half turn about the vertical axis: the box shows its ribbon's bow to the camera.
   if (box) box->GetTransform().SetLocalRotation(engine::Quat(0, -363.894f, 0, 0).Normalized());
-  openPrt = ChildOf(GiftItems.Get(), 1);
+  openPrt = ChildOf(GiftItems.Get(), StagePaths::kGiftOpenEffect);
   GiftAnimator = On<engine::Animator>(box);
 
   engine::Handle<GiftPanelManager> self = this;
-  ClaimBtn = On<engine::ui::Button>(ChildOf(panel, 2));
+  ClaimBtn = On<engine::ui::Button>(ChildOf(panel, UiPaths::kGiftClaimButton));
   if (ClaimBtn)
     ClaimBtn->OnClick().AddListener([self] {
       if (self) self->OnClaimGiftClick();
     });
-  NoThanks = On<engine::ui::Button>(ChildOf(panel, 3));
+  NoThanks = On<engine::ui::Button>(ChildOf(panel, UiPaths::kGiftNoThanksButton));
   if (NoThanks)
     NoThanks->OnClick().AddListener([self] {
       if (self) self->OnNoThanksBtnClick();

@@ -6,12 +6,6 @@
 
 namespace game::MenuFeedback {
 
-engine::GameObject* ChildOf(engine::GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
-
 void Flash(engine::ui::Graphic& graphic, engine::Color color, float duration) {
   engine::Handle<engine::ui::Graphic> h(&graphic);
   engine::Tweens::ToOn(

@@ -7,8 +7,6 @@
 // The small pieces of feedback the shop and the gun upgrade share.
 namespace game::MenuFeedback {
 
-// Child `index` of `parent`, or null when either is missing.
-engine::GameObject* ChildOf(engine::GameObject* parent, int index);
 // A colour change of `graphic` to `color` in `duration` seconds and back.
 void Flash(engine::ui::Graphic& graphic, engine::Color color, float duration);
 // A clip of the AudioManager and a haptic of the VibrationManager, when they exist.

@@ -84,8 +84,8 @@ void PlayerManager::ShowActivePlayer() {
   }
   if (UiManager* ui = UiManager::instance) {
     ui->playerMovement = player->GetComponent<PlayerMovement>();
-    engine::Transform* gun = player->GetTransform().GetChild(0);
-    ui->_ropeGun = gun ? gun->GetGameObject().GetComponent<RopeGun>() : nullptr;
+    engine::GameObject* gun = engine::ChildOf(player, RopeGun::kPlayerChild);
+    ui->_ropeGun = gun ? gun->GetComponent<RopeGun>() : nullptr;
   }
 }
 

@@ -10,10 +10,12 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
 #include "game/progression/PlayerManager.h"
+#include "game/progression/StagePaths.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
 
+using engine::ChildOf;
 using engine::Ease;
 using engine::GameObject;
 using engine::LoopType;
@@ -23,9 +25,6 @@ namespace Tweens = engine::Tweens;
 namespace {
 constexpr int kGunIds = 14;
 constexpr int kRopeIds = 8;
-constexpr int kKingStage = 4;
-constexpr int kKingChild = 1;
-constexpr int kCelebrationChild = 3;
 constexpr int kTickClip = 33;
 constexpr int kWinClip = 24;
 constexpr int kTickHaptic = 0;
@@ -36,12 +35,6 @@ constexpr float kCloseAfterPick = 3;
 constexpr const char* kGun = "Gun";
 constexpr const char* kPower = "Power";
 constexpr const char* kChain = "Chain";
-
-GameObject* ChildOf(GameObject* parent, int index) {
-  if (!parent) return nullptr;
-  engine::Transform* child = parent->GetTransform().GetChild(index);
-  return child ? &child->GetGameObject() : nullptr;
-}
 
 void SetTrigger(GameObject* object, const char* trigger) {
   if (auto* animator = object ? object->GetComponent<engine::Animator>() : nullptr)
@@ -67,7 +60,7 @@ void Blink(engine::Transform& t) {
 
 void RandomGunManager::Awake() {
   ShopPrnt = GameObject::Find("Shop3DItems");
-  KingGm = ChildOf(ChildOf(ShopPrnt.Get(), kKingStage), kKingChild);
+  KingGm = ChildOf(ChildOf(ShopPrnt.Get(), StagePaths::kUpgradeStage), StagePaths::kKing);
   const PlayerManager* inventory = PlayerManager::Instance;
   Guns = Unlisted(inventory ? &inventory->PlayerGuns : nullptr, kGunIds);
   Chains = Unlisted(inventory ? &inventory->PlayerProjectiles : nullptr, kRopeIds);
@@ -260,7 +253,7 @@ void RandomGunManager::Grant(int slot) {
 }
 
 void RandomGunManager::Fire() {
-  if (GameObject* effects = ChildOf(ShopPrnt.Get(), kCelebrationChild)) {
+  if (GameObject* effects = ChildOf(ShopPrnt.Get(), StagePaths::kCelebration)) {
     const int count = static_cast<int>(effects->GetTransform().ChildCount());
     if (count > 0) ChildOf(effects, engine::Random::Global().Range(0, count))->SetActive(true);
   }

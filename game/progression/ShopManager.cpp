@@ -12,6 +12,7 @@
 #include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/RopeShop3DAnimateController.h"
+#include "game/progression/StagePaths.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
@@ -41,12 +42,12 @@ void TweenSharedColor(const GameObject* object, engine::Color color, float durat
 
 }  // namespace
 
-using MenuFeedback::ChildOf;
+using engine::ChildOf;
 
 void ShopManager::Awake() {
   Instance = this;
   GetGameObject().GetScene().ClearOnUnload(Instance);
-  Shop3dItemsPrnt = ChildOf(GameObject::Find("Shop3DItems"), 0);
+  Shop3dItemsPrnt = ChildOf(GameObject::Find("Shop3DItems"), StagePaths::kShopPreview);
 }
 
 void ShopManager::Start() {
@@ -69,13 +70,13 @@ void ShopManager::Init() {
   bind(0, &ShopManager::OnGunPanelClick);
   bind(1, &ShopManager::OnRopeBtnClick);
 
-  ShopGun3DPrnt = ChildOf(Shop3dItemsPrnt.Get(), 0);
+  ShopGun3DPrnt = ChildOf(Shop3dItemsPrnt.Get(), StagePaths::kGunPreviews);
   ShopGun3D.clear();
   if (GameObject* guns = ShopGun3DPrnt.Get())
     for (engine::Transform* child : guns->GetTransform().Children())
       ShopGun3D.emplace_back(&child->GetGameObject());
-  ShopRope3DPrnt = ChildOf(Shop3dItemsPrnt.Get(), 1);
-  ShopRope3D = ChildOf(ShopRope3DPrnt.Get(), 0);
+  ShopRope3DPrnt = ChildOf(Shop3dItemsPrnt.Get(), StagePaths::kRopePreviewParent);
+  ShopRope3D = ChildOf(ShopRope3DPrnt.Get(), StagePaths::kRopePreview);
   ShowPreviews();
   FirstTime = false;
 }
@@ -153,10 +154,10 @@ void ShopManager::SelectProjectile(int pID) {
   const GameManager* game = GameManager::instance;
   if (game && static_cast<size_t>(pID) < game->AllColor.size()) {
     const engine::Color color = game->AllColor[static_cast<size_t>(pID)];
-    GameObject* rope = ChildOf(ShopRope3D.Get(), 0);
+    GameObject* rope = ChildOf(ShopRope3D.Get(), StagePaths::kPreviewRope);
     if (auto* chain = rope ? rope->GetComponent<engine::ChainRenderer>() : nullptr)
       for (int k = 0; k < 2; ++k) TweenSharedColor(chain->LinkTemplate(k), color, kColorTime);
-    TweenSharedColor(ChildOf(ShopRope3D.Get(), 3), color, kColorTime);
+    TweenSharedColor(ChildOf(ShopRope3D.Get(), StagePaths::kPreviewKnot), color, kColorTime);
   }
   if (PlayerManager* inventory = PlayerManager::Instance) inventory->SelectRope(pID, true);
   ScrollTo(1, pID);

@@ -4,6 +4,7 @@
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/flow/UiManager.h"
+#include "game/flow/UiPaths.h"
 #include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
 #include "game/progression/ShopManager.h"
@@ -38,14 +39,19 @@ void Block(bool status) {
   if (UiManager::instance) UiManager::instance->BlockUiPanel(status);
 }
 
+GameObject* LockMark(const engine::ui::Button* item) {
+  GameObject* picture = engine::ChildOf(item ? &item->GetGameObject() : nullptr, UiPaths::kItemPicture);
+  return engine::ChildOf(picture, UiPaths::kPictureLockMark);
+}
+
 }  // namespace
 
-using MenuFeedback::ChildOf;
+using engine::ChildOf;
 using MenuFeedback::Flash;
 using MenuFeedback::Vibrate;
 
 void ShopPanelManager::Init() {
-  unlockBtn = ChildOf(&GetGameObject(), 1);
+  unlockBtn = ChildOf(&GetGameObject(), UiPaths::kTabUnlockButton);
   PanelItems.clear();
   if (GameObject* content = ContentGM.Get())
     for (engine::Transform* child : content->GetTransform().Children())
@@ -57,7 +63,7 @@ void ShopPanelManager::Init() {
   for (auto& item : PanelItems) item->GetTransform().SetLocalScale(engine::Vec3::Zero());
   for (size_t i = 0; i < PanelItems.size(); ++i) {
     LockID[i] = static_cast<int32_t>(i);
-    LockGm[i] = ChildOf(ChildOf(&PanelItems[i]->GetGameObject(), 0), 0);
+    LockGm[i] = LockMark(PanelItems[i].Get());
     if (Owned(static_cast<int>(i)) && LockGm[i]) LockGm[i]->SetActive(false);
   }
   for (size_t i = 0; i < PanelItems.size(); ++i)
@@ -115,7 +121,7 @@ engine::Routine ShopPanelManager::startAnimDelay(bool gunPanel) {
 void ShopPanelManager::Relock(bool gunPanel) {
   for (size_t i = 0; i < PanelItems.size(); ++i) {
     LockID[i] = static_cast<int32_t>(i);
-    LockGm[i] = ChildOf(ChildOf(PanelItems[i].Get() ? &PanelItems[i]->GetGameObject() : nullptr, 0), 0);
+    LockGm[i] = LockMark(PanelItems[i].Get());
     if (!Owned(static_cast<int>(i)) || !PanelItems[i]) continue;
     if (LockGm[i]) LockGm[i]->SetActive(false);
     const float scale = PanelItems[0]->GetTransform().LocalScale().y - kBreath;

@@ -4,6 +4,7 @@
 #include "game/flow/UiManager.h"
 #include "game/progression/MenuFeedback.h"
 #include "game/progression/PlayerManager.h"
+#include "game/progression/StagePaths.h"
 #include "game/services/KX_AnalyticsEvents.h"
 
 namespace game {
@@ -15,7 +16,6 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-constexpr int kUpgradeStage = 4;
 constexpr int kNotEnoughHaptic = 1;
 constexpr int kUpgradeHaptic = 2;
 constexpr int kPictureHaptic = 0;
@@ -30,7 +30,7 @@ const engine::Color kGreen = engine::Color::FromHex(0x4cd964);
 
 }  // namespace
 
-using MenuFeedback::ChildOf;
+using engine::ChildOf;
 using MenuFeedback::Flash;
 using MenuFeedback::Vibrate;
 
@@ -41,8 +41,9 @@ void UpgradeManager::OnEnable() {
 }
 
 void UpgradeManager::Start() {
-  GameObject* stage = ChildOf(GameObject::Find("Shop3DItems"), kUpgradeStage);
-  if (GameObject* holder = ChildOf(stage, 0)) effect = holder->GetComponent<engine::ParticleSystem>();
+  GameObject* stage = ChildOf(GameObject::Find("Shop3DItems"), StagePaths::kUpgradeStage);
+  if (GameObject* holder = ChildOf(stage, StagePaths::kUpgradeEffect))
+    effect = holder->GetComponent<engine::ParticleSystem>();
   for (auto& picture : UpgradeImg)
     if (picture)
       Tweens::Scale(picture->GetTransform(), kPulse, kPulseTime)

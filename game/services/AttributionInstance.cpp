@@ -10,7 +10,7 @@ AttributionInstance* AttributionInstance::instance = nullptr;
 
 void AttributionInstance::Awake() {
   if (!ClaimSurvivingSlot(*this, instance)) return;
-  if (engine::Transform* child = GetTransform().GetChild(0)) child->GetGameObject().SetActive(true);
+  if (engine::GameObject* child = engine::ChildOf(&GetGameObject(), kServiceChild)) child->SetActive(true);
 }
 
 void AttributionInstance::OnDestroy() {

@@ -240,6 +240,22 @@ TEST_F(ObjectModel, TransformHierarchyAndWorldPose) {
   EXPECT_EQ(other->GetTransform().Find("Child/Nope"), nullptr);
 }
 
+TEST_F(ObjectModel, ChildOfFollowsIndicesAndYieldsNullForAnythingMissing) {
+  LoadScene([](Scene&) {});
+  auto* root = GameObject::Create("Root");
+  auto* first = GameObject::Create("First", &root->GetTransform());
+  auto* second = GameObject::Create("Second", &root->GetTransform());
+  auto* leaf = GameObject::Create("Leaf", &second->GetTransform());
+  EXPECT_EQ(ChildOf(root, 0), first);
+  EXPECT_EQ(ChildOf(ChildOf(root, 1), 0), leaf);
+  // Each missing step hands null on, so a path through a missing child ends in null without a crash.
+  EXPECT_EQ(ChildOf(root, 2), nullptr);
+  EXPECT_EQ(ChildOf(root, -1), nullptr);
+  EXPECT_EQ(ChildOf(ChildOf(root, 0), 0), nullptr);
+  EXPECT_EQ(ChildOf(ChildOf(ChildOf(root, 5), 0), 0), nullptr);
+  EXPECT_EQ(ChildOf(nullptr, 0), nullptr);
+}
+
 TEST_F(ObjectModel, FindSeesOnlyActiveObjects) {
   LoadScene([](Scene&) {
     GameObject::Create("Hidden")->SetActive(false);
