@@ -23,6 +23,9 @@ class PhysicsWorld;
 // shape's children. The Rigidbody keeps the settings game code sets; the record applies them.
 class BodyRecord {
  public:
+  // Allocated as Bullet allocates the body it holds.
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+
   explicit BodyRecord(Rigidbody& owner);
   ~BodyRecord();
   BodyRecord(const BodyRecord&) = delete;

@@ -5,32 +5,31 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
-#include "engine/physics/ColliderRecord.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
-Collider::Collider() : record_(std::make_unique<ColliderRecord>(*this)) {}
+Collider::Collider() = default;
 
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-  PhysicsWorld::Current().AddCollider(*record_);
+  PhysicsWorld::Current().AddCollider(record_);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* world = record_->World()) world->RemoveCollider(*record_);
+  if (PhysicsWorld* world = record_.World()) world->RemoveCollider(record_);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  const BodyRecord* body = record_->Body();
+  const BodyRecord* body = record_.Body();
   return body ? &body->Owner() : nullptr;
 }
 
 void Collider::SetTrigger(bool trigger) {
   if (trigger == trigger_) return;
   trigger_ = trigger;
-  record_->Reattach();
+  record_.Reattach();
 }
 
 void Collider::SetFriction(float friction) {
@@ -40,7 +39,7 @@ void Collider::SetFriction(float friction) {
     return;
   }
   friction_ = friction;
-  record_->FrictionChanged();
+  record_.FrictionChanged();
 }
 
 void Collider::SetBounciness(float bounciness) {
@@ -50,16 +49,16 @@ void Collider::SetBounciness(float bounciness) {
     return;
   }
   bounciness_ = bounciness;
-  record_->BouncinessChanged();
+  record_.BouncinessChanged();
 }
 
 void Collider::SetCenter(Vec3 center) {
   center_ = center;
-  record_->Reattach();
+  record_.Reattach();
 }
 
 void Collider::ShapeChanged() {
-  record_->ShapeChanged();
+  record_.ShapeChanged();
 }
 
 }  // namespace engine

@@ -4,12 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ColliderRecord.h"
 
 class btCollisionShape;
 
 namespace engine {
 
-class ColliderRecord;
 class Rigidbody;
 
 // A shape that collides, or a trigger that reports what enters it. It belongs to the nearest rigid body
@@ -47,7 +47,7 @@ class Collider : public Component {
   // (ColliderRecord.h), which also makes the shape through CreateShape.
   friend class ColliderRecord;
 
-  std::unique_ptr<ColliderRecord> record_;
+  ColliderRecord record_{*this};
   bool trigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0;

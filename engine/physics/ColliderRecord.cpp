@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -21,6 +22,14 @@ uint32_t g_nextSerial = 1;
 ColliderRecord::ColliderRecord(Collider& owner) : owner_(owner), serial_(g_nextSerial++) {}
 
 ColliderRecord::~ColliderRecord() = default;
+
+ColliderRecord& ColliderRecord::Of(Collider& collider) {
+  return collider.record_;
+}
+
+const ColliderRecord& ColliderRecord::Of(const Collider& collider) {
+  return collider.record_;
+}
 
 ColliderRecord* ColliderRecord::Of(const btCollisionObject* object) {
   return object->getUserIndex() == kTag ? static_cast<ColliderRecord*>(object->getUserPointer()) : nullptr;

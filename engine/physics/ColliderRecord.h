@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/physics/Collider.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -13,12 +12,15 @@ class btCollisionWorld;
 namespace engine {
 
 class BodyRecord;
+class Collider;
 class PhysicsWorld;
 class Transform;
 
-// The physics world's record of one collider (engine-internal): its shape, the body it belongs to, and its
-// own Bullet object when it is not part of a body's shape (a static collider, or a trigger riding on a
-// body). A solid collider on a body hands its shape to the body's record, which builds the body from it.
+// The physics world's record of one collider: its shape, the body it belongs to, and its own Bullet object
+// when it is not part of a body's shape (a static collider, or a trigger riding on a body). A solid
+// collider on a body hands its shape to the body's record, which builds the body from it. The collider
+// holds its record in place (colliders are made during play, and a record costs no allocation that way), so
+// this header names Bullet's types without including them; only the physics layer uses the record.
 class ColliderRecord {
  public:
   explicit ColliderRecord(Collider& owner);
@@ -26,7 +28,8 @@ class ColliderRecord {
   ColliderRecord(const ColliderRecord&) = delete;
   ColliderRecord& operator=(const ColliderRecord&) = delete;
 
-  static ColliderRecord& Of(const Collider& collider) { return *collider.record_; }
+  static ColliderRecord& Of(Collider& collider);
+  static const ColliderRecord& Of(const Collider& collider);
   // The record of the collider a Bullet object was made for, or null for any other object.
   static ColliderRecord* Of(const btCollisionObject* object);
 

@@ -5,27 +5,27 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/JointRecord.h"
+#include "engine/physics/JointConstraint.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 using bt::ToBt;
 
-Joint::Joint() : record_(std::make_unique<JointRecord>(*this)) {}
+Joint::Joint() = default;
 
 Joint::~Joint() = default;
 
 void Joint::OnEnable() {
-  PhysicsWorld::Current().AddJoint(*record_);
+  PhysicsWorld::Current().AddJoint(record_);
 }
 
 void Joint::OnDisable() {
-  if (PhysicsWorld* world = record_->World()) world->RemoveJoint(*record_);
+  if (PhysicsWorld* world = record_.World()) world->RemoveJoint(record_);
 }
 
 bool Joint::IsConnected() const {
-  return record_->Connected();
+  return record_.Connected();
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -57,10 +57,10 @@ void Joint::SetEnableCollision(bool on) {
 }
 
 void Joint::SettingsChanged() {
-  if (!record_->Connected()) return;
-  JointSettings settings = record_->Constraint()->Settings();
+  if (!record_.Connected()) return;
+  JointSettings settings = record_.Constraint()->Settings();
   Configure(settings);
-  record_->Reconfigure(settings);
+  record_.Reconfigure(settings);
 }
 
 void Joint::Reframe() {
@@ -112,12 +112,12 @@ bool Joint::TryConnect() {
   else
     settings.frameB = btTransform(ToBt(frameRotation_), ToBt(connectedAnchor_));
 
-  record_->Connect(own, otherRecord, settings, enableCollision_);
+  record_.Connect(own, otherRecord, settings, enableCollision_);
   return true;
 }
 
 void Joint::Disconnect() {
-  record_->Disconnect();
+  record_.Disconnect();
 }
 
 }  // namespace engine

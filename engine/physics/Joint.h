@@ -6,11 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/JointRecord.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
-class JointRecord;
 struct JointSettings;
 
 // How a joint treats one degree of freedom.
@@ -67,7 +67,7 @@ class Joint : public Component {
   void Disconnect();
   void Reframe();
 
-  std::unique_ptr<JointRecord> record_;
+  JointRecord record_{*this};
   Handle<Rigidbody> connected_;
   bool hasConnectedBody_ = false;  // a connected body was given (and may since have gone)
   bool framed_ = false;            // the joint frame has been captured

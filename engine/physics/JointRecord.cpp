@@ -3,8 +3,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BodyRecord.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/JointConstraint.h"
 
 namespace engine {
+
+JointRecord::JointRecord(Joint& owner) : owner_(owner) {}
 
 JointRecord::~JointRecord() = default;
 
@@ -16,6 +20,14 @@ void JointRecord::Join(PhysicsWorld& world, btDiscreteDynamicsWorld& dynamics) {
 void JointRecord::Leave() {
   Disconnect();
   world_ = nullptr;
+}
+
+bool JointRecord::TryConnect() {
+  return owner_.TryConnect();
+}
+
+void JointRecord::DriveLimitChanged() {
+  owner_.SettingsChanged();
 }
 
 void JointRecord::Connect(BodyRecord& body, BodyRecord* other, const JointSettings& settings, bool collide) {

@@ -2,22 +2,23 @@
 
 #include <memory>
 
-#include "engine/physics/Joint.h"
-#include "engine/physics/JointConstraint.h"
-
 class btDiscreteDynamicsWorld;
 
 namespace engine {
 
 class BodyRecord;
+class Joint;
+class JointConstraint;
 class PhysicsWorld;
+struct JointSettings;
 
-// The physics world's record of one joint (engine-internal): the Bullet constraint while the joint is
-// connected, and the records of the two bodies it is built on, which list the joint so that a body that
-// rebuilds its shape or leaves the world disconnects it.
+// The physics world's record of one joint: the Bullet constraint while the joint is connected, and the
+// records of the two bodies it is built on, which list the joint so that a body that rebuilds its shape or
+// leaves the world disconnects it. The joint holds its record in place, like a collider (ColliderRecord.h);
+// only the physics layer uses it.
 class JointRecord {
  public:
-  explicit JointRecord(Joint& owner) : owner_(owner) {}
+  explicit JointRecord(Joint& owner);
   ~JointRecord();
   JointRecord(const JointRecord&) = delete;
   JointRecord& operator=(const JointRecord&) = delete;
@@ -31,7 +32,7 @@ class JointRecord {
   // The body on the joint's own object, while connected.
   BodyRecord* Body() const { return body_; }
   // Connects when the joint's bodies are ready (the joint decides, and frames itself).
-  bool TryConnect() { return owner_.TryConnect(); }
+  bool TryConnect();
   // Builds the constraint between `body` and `other` (the world when null); unless `collide`, the two stop
   // colliding.
   void Connect(BodyRecord& body, BodyRecord* other, const JointSettings& settings, bool collide);
@@ -40,7 +41,7 @@ class JointRecord {
   // angular velocity.
   void Reconfigure(JointSettings settings);
   // The body's maximum angular velocity changed.
-  void DriveLimitChanged() { owner_.SettingsChanged(); }
+  void DriveLimitChanged();
 
  private:
   Joint& owner_;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/JointRecord.h"
