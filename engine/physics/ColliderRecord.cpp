@@ -116,8 +116,7 @@ void ColliderRecord::Detach() {
   body_ = nullptr;
 }
 
-bool ColliderRecord::Follow() {
-  if (!object_) return true;
+bool ColliderRecord::PlaceOwnObject() {
   if (body_) {
     const btTransform& pose = body_->Body().getWorldTransform();
     const Quat q = ToQuat(pose.getRotation());

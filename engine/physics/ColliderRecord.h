@@ -49,9 +49,9 @@ class ColliderRecord {
   // Joins the world afresh (to find its body again) after a change the shape or the owner depends on.
   void Reattach();
   void ShapeChanged();
-  // Brings its own Bullet object to its place after the step; false when it must be attached afresh (its
-  // object was put under another parent or scaled).
-  bool Follow();
+  // Brings its own Bullet object, if it has one, to its place after the step; false when it must be
+  // attached afresh (its object was put under another parent or scaled).
+  bool Follow() { return !object_ || PlaceOwnObject(); }
 
   // The shape in the collider's own frame, made on first use; null when the collider has none.
   btCollisionShape* Shape();
@@ -64,6 +64,8 @@ class ColliderRecord {
 
  private:
   static constexpr int kTag = 2;  // marks a collider's own Bullet object (BodyRecord's use 1)
+
+  bool PlaceOwnObject();
 
   Collider& owner_;
   uint32_t serial_;

@@ -9,25 +9,31 @@
 namespace engine {
 
 namespace {
-// The body a Bullet object moves with: its own, or the one a trigger rides on.
-const BodyRecord* BodyOf(const btCollisionObject* object) {
-  if (const BodyRecord* body = BodyRecord::Of(object)) return body;
-  if (const ColliderRecord* collider = ColliderRecord::Of(object)) return collider->Body();
-  return nullptr;
+// What a pair's rules ask of one of its Bullet objects. Every object in the world is a body's or a
+// collider's own.
+struct Side {
+  const BodyRecord* body;    // the body it moves with: its own, or the one a trigger rides on
+  const Collider* collider;  // the collider whose own object it is, null for a body's
+  int layer;
+};
+
+Side SideOf(const btCollisionObject* object) {
+  if (const BodyRecord* body = BodyRecord::Of(object))
+    return {body, nullptr, body->Owner().GetGameObject().Layer()};
+  const ColliderRecord* record = ColliderRecord::Of(object);
+  const Collider& collider = record->Owner();
+  return {record->Body(), &collider, collider.GetGameObject().Layer()};
 }
 
 bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
-  const BodyRecord* ba = BodyOf(a);
-  const BodyRecord* bb = BodyOf(b);
-  if (ba && ba == bb) return false;
-  // Every object in the world is a body's or a collider's.
-  const Collider* ca = BodyRecord::Of(a) ? nullptr : &ColliderRecord::Of(a)->Owner();
-  const Collider* cb = BodyRecord::Of(b) ? nullptr : &ColliderRecord::Of(b)->Owner();
-  const int layerA = ca ? ca->GetGameObject().Layer() : ba->Owner().GetGameObject().Layer();
-  const int layerB = cb ? cb->GetGameObject().Layer() : bb->Owner().GetGameObject().Layer();
-  if (!Layers::Collide(layerA, layerB)) return false;
-  if ((ca && ca->IsTrigger()) || (cb && cb->IsTrigger())) return ba || bb;
-  return (!ca && !ba->Owner().IsKinematic()) || (!cb && !bb->Owner().IsKinematic());
+  const Side sa = SideOf(a);
+  const Side sb = SideOf(b);
+  if (sa.body && sa.body == sb.body) return false;
+  if (!Layers::Collide(sa.layer, sb.layer)) return false;
+  if ((sa.collider && sa.collider->IsTrigger()) || (sb.collider && sb.collider->IsTrigger()))
+    return sa.body || sb.body;
+  return (!sa.collider && !sa.body->Owner().IsKinematic()) ||
+         (!sb.collider && !sb.body->Owner().IsKinematic());
 }
 }  // namespace
 

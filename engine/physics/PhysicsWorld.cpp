@@ -197,9 +197,8 @@ void PhysicsWorld::ForgetContacts(uint32_t serial) {
 // ---- Identification ----
 
 ColliderRecord* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
-  if (ColliderRecord* collider = ColliderRecord::Of(object)) return collider;
   if (BodyRecord* body = BodyRecord::Of(object)) return body->ColliderAt(childIndex);
-  return nullptr;
+  return ColliderRecord::Of(object);
 }
 
 Vec3 PhysicsWorld::StepStartVelocity(const btCollisionObject* object, Vec3 point) {
@@ -441,12 +440,12 @@ struct PhysicsWorld::QueryFilter {
   // Whether any of an object's colliders could pass Pick: objects that cannot are skipped before the
   // exact (and costly) shape test.
   bool Admits(const btCollisionObject* object) const {
-    if (ColliderRecord::Of(object)) return Pick(object, -1) != nullptr;
-    const BodyRecord* body = BodyRecord::Of(object);
-    if (!body) return false;
-    for (int k = 0; k < body->ChildCount(); ++k)
-      if (Pick(object, k)) return true;
-    return false;
+    if (const BodyRecord* body = BodyRecord::Of(object)) {
+      for (int k = 0; k < body->ChildCount(); ++k)
+        if (Pick(object, k)) return true;
+      return false;
+    }
+    return Pick(object, -1) != nullptr;
   }
 };
 
@@ -514,11 +513,10 @@ struct BoundsCallback : btBroadphaseAabbCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (ColliderRecord::Of(object)) {
-      if (Collider* c = filter.Pick(object, -1)) out.push_back(c);
+    if (!BodyRecord::Of(object)) {
+      if (Collider* c = filter.Pick(object, -1)) out.push_back(c);  // a collider's own object
       return true;
     }
-    if (!BodyRecord::Of(object)) return true;
     // A body's shape is a compound of its colliders: each child has its own bounds.
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
