@@ -6,7 +6,8 @@
 
 #include "engine/core/Math.h"
 
-// Conversions between the engine's math types and Bullet's, for the physics layer's own sources.
+// Conversions between the engine's math types and Bullet's, and math helpers, for the physics layer's own
+// sources.
 namespace engine::bt {
 
 inline btVector3 ToBt(Vec3 v) {
@@ -32,6 +33,12 @@ inline btVector3 RotationVector(btQuaternion q) {
   btScalar s = v.length();
   if (s < btScalar(1e-6)) return v * 2;
   return v * (2 * btAtan2(s, q.w()) / s);
+}
+
+// Bit-for-bit equal rotations (Quat's == allows for rounding): only a pose the world wrote itself compares
+// equal, so that any move by hand is seen.
+inline bool SameRotation(Quat a, Quat b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
 }  // namespace engine::bt

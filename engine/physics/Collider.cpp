@@ -1,39 +1,40 @@
 #include "engine/physics/Collider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 namespace {
 
 constexpr Log kLog("Collider");
-
-uint32_t g_nextSerial = 1;
 }  // namespace
 
-Collider::Collider() : serial_(g_nextSerial++) {}
+Collider::Collider() = default;
 
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {
-  PhysicsWorld::Current().AddCollider(*this);
+  PhysicsWorld::Current().AddCollider(record_);
 }
 
 void Collider::OnDisable() {
-  if (world_) world_->RemoveCollider(*this);
+  if (PhysicsWorld* world = record_.World()) world->RemoveCollider(record_);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  const BodyRecord* body = record_.Body();
+  return body ? &body->Owner() : nullptr;
 }
 
 void Collider::SetTrigger(bool trigger) {
   if (trigger == trigger_) return;
   trigger_ = trigger;
-  if (world_) world_->Reattach(*this);
+  record_.Reattach();
 }
 
 void Collider::SetFriction(float friction) {
@@ -43,8 +44,7 @@ void Collider::SetFriction(float friction) {
     return;
   }
   friction_ = friction;
-  if (object_) object_->setFriction(friction);
-  if (body_ && !body_->children_.empty() && body_->children_[0] == this) body_->body_->setFriction(friction);
+  record_.FrictionChanged();
 }
 
 void Collider::SetBounciness(float bounciness) {
@@ -54,29 +54,16 @@ void Collider::SetBounciness(float bounciness) {
     return;
   }
   bounciness_ = bounciness;
-  if (object_) object_->setRestitution(bounciness);
-  if (body_ && !body_->children_.empty() && body_->children_[0] == this)
-    body_->body_->setRestitution(bounciness);
+  record_.BouncinessChanged();
 }
 
 void Collider::SetCenter(Vec3 center) {
   center_ = center;
-  if (world_) world_->Reattach(*this);
+  record_.Reattach();
 }
 
 void Collider::ShapeChanged() {
-  shape_.reset();
-  if (world_) world_->Reattach(*this);
-}
-
-btCollisionShape* Collider::Shape() {
-  if (!shape_) BuildShape();
-  return shape_.get();
-}
-
-void Collider::BuildShape() {
-  const Vec3 s = GetTransform().LossyScale();
-  shape_ = CreateShape({std::abs(s.x), std::abs(s.y), std::abs(s.z)}, body_ != nullptr);
+  record_.ShapeChanged();
 }
 
 }  // namespace engine

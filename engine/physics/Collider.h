@@ -1,17 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/ColliderRecord.h"
 
-class btCollisionObject;
 class btCollisionShape;
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 
 // A shape that collides, or a trigger that reports what enters it. It belongs to the nearest rigid body
@@ -32,7 +30,7 @@ class Collider : public Component {
   void SetCenter(Vec3 center);
 
   // The rigid body this collider belongs to, null when it is static or out of the world.
-  Rigidbody* AttachedRigidbody() const { return body_; }
+  Rigidbody* AttachedRigidbody() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,27 +43,11 @@ class Collider : public Component {
   void ShapeChanged();
 
  private:
-  friend class PhysicsWorld;
-  friend class Rigidbody;
+  // The collider's physics state (its shape, its body, its own Bullet object) is its record's
+  // (ColliderRecord.h), which also makes the shape through CreateShape.
+  friend class ColliderRecord;
 
-  btCollisionShape* Shape();
-  void BuildShape();
-
-  uint32_t serial_;  // identifies the collider in contact pairs
-  PhysicsWorld* world_ = nullptr;
-  Rigidbody* body_ = nullptr;
-  std::unique_ptr<btCollisionShape> shape_;
-  // A collider that is not part of a body's shape (static, or a trigger riding on a body) is its own object.
-  std::unique_ptr<btCollisionObject> object_;
-  // The pose of the shape in the owning body's object frame (unscaled), for body colliders and triggers.
-  Vec3 localPosition_;
-  Quat localRotation_;
-  // The parent, pose and scale of a static collider's object when last placed.
-  const Transform* syncedParent_ = nullptr;
-  Vec3 syncedPosition_;
-  Quat syncedRotation_;
-  Vec3 syncedScale_;
-
+  ColliderRecord record_{*this};
   bool trigger_ = false;
   float friction_ = 0.6f;
   float bounciness_ = 0;

@@ -1,15 +1,11 @@
 #include "engine/physics/Joint.h"
 
-#include <btBulletDynamicsCommon.h>
-
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointConstraint.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -18,10 +14,6 @@ using bt::ToBt;
 namespace {
 
 constexpr Log kLog("Joint");
-
-void Forget(std::vector<Joint*>& joints, const Joint* joint) {
-  std::erase(joints, joint);
-}
 }  // namespace
 
 Joint::Joint() = default;
@@ -29,11 +21,15 @@ Joint::Joint() = default;
 Joint::~Joint() = default;
 
 void Joint::OnEnable() {
-  PhysicsWorld::Current().AddJoint(*this);
+  PhysicsWorld::Current().AddJoint(record_);
 }
 
 void Joint::OnDisable() {
-  if (world_) world_->RemoveJoint(*this);
+  if (PhysicsWorld* world = record_.World()) world->RemoveJoint(record_);
+}
+
+bool Joint::IsConnected() const {
+  return record_.Connected();
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -65,13 +61,10 @@ void Joint::SetEnableCollision(bool on) {
 }
 
 void Joint::SettingsChanged() {
-  if (!constraint_) return;
-  JointSettings settings = constraint_->Settings();
+  if (!record_.Connected()) return;
+  JointSettings settings = record_.Constraint()->Settings();
   Configure(settings);
-  settings.driveSpeedLimit = body_->MaxAngularVelocity();
-  constraint_->SetSettings(settings);
-  body_->WakeUp();
-  if (connectedInUse_) connectedInUse_->WakeUp();
+  record_.Reconfigure(settings);
 }
 
 void Joint::Reframe() {
@@ -96,9 +89,11 @@ bool Joint::TryConnect() {
     reportedNoBody_ = true;
     return false;
   }
-  if (!body->InWorld() || body->shapeDirty_) return false;
+  BodyRecord& own = BodyRecord::Of(*body);
+  if (!own.Placed()) return false;
   Rigidbody* other = connected_.Get();
-  if (hasConnectedBody_ && (!other || !other->InWorld() || other->shapeDirty_)) return false;
+  BodyRecord* otherRecord = other ? &BodyRecord::Of(*other) : nullptr;
+  if (hasConnectedBody_ && (!other || !otherRecord->Placed())) return false;
   if (other == body) {
     if (!reportedNoBody_)
       kLog.Warning("joint on \"%s\" is connected to its own body", GetGameObject().Name().c_str());
@@ -110,44 +105,21 @@ bool Joint::TryConnect() {
   JointSettings settings;
   Configure(settings);
   settings.driveSpeedLimit = body->MaxAngularVelocity();
-  settings.frameA =
-      btTransform(btQuaternion::getIdentity(),
-                  ToBt(Vec3::Scale(anchor_, GetTransform().LossyScale()) - body->centerOfMass_));
+  settings.frameA = btTransform(btQuaternion::getIdentity(),
+                                ToBt(Vec3::Scale(anchor_, GetTransform().LossyScale()) - own.CenterOfMass()));
   if (other)
-    settings.frameB = btTransform(
-        ToBt(frameRotation_),
-        ToBt(Vec3::Scale(connectedAnchor_, other->GetTransform().LossyScale()) - other->centerOfMass_));
+    settings.frameB = btTransform(ToBt(frameRotation_),
+                                  ToBt(Vec3::Scale(connectedAnchor_, other->GetTransform().LossyScale()) -
+                                       otherRecord->CenterOfMass()));
   else
     settings.frameB = btTransform(ToBt(frameRotation_), ToBt(connectedAnchor_));
 
-  constraint_ = other ? std::make_unique<JointConstraint>(*body->body_, *other->body_, settings)
-                      : std::make_unique<JointConstraint>(*body->body_, settings);
-  btDiscreteDynamicsWorld& world = world_->World();
-  world.addConstraint(constraint_.get(), !enableCollision_);
-  if (!enableCollision_ && other && body->body_->getBroadphaseHandle())
-    // Contacts found before the joint existed would linger; the pair is found afresh without them.
-    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body->body_->getBroadphaseHandle(),
-                                                                          world.getDispatcher());
-  body_ = body;
-  connectedInUse_ = other;
-  body->joints_.push_back(this);
-  if (other) other->joints_.push_back(this);
-  body->WakeUp();
-  if (other) other->WakeUp();
+  record_.Connect(own, otherRecord, settings, enableCollision_);
   return true;
 }
 
 void Joint::Disconnect() {
-  if (!constraint_) return;
-  world_->World().removeConstraint(constraint_.get());
-  constraint_.reset();
-  Forget(body_->joints_, this);
-  body_->WakeUp();
-  if (connectedInUse_) {
-    Forget(connectedInUse_->joints_, this);
-    connectedInUse_->WakeUp();
-  }
-  body_ = connectedInUse_ = nullptr;
+  record_.Disconnect();
 }
 
 }  // namespace engine

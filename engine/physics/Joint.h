@@ -6,12 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/JointRecord.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
-class JointConstraint;
-class PhysicsWorld;
 struct JointSettings;
 
 // How a joint treats one degree of freedom.
@@ -49,7 +48,7 @@ class Joint : public Component {
   bool EnableCollision() const { return enableCollision_; }
   void SetEnableCollision(bool on);
   // The joint exists in the simulation (both its bodies are in the world).
-  bool IsConnected() const { return constraint_ != nullptr; }
+  bool IsConnected() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,17 +60,14 @@ class Joint : public Component {
   void SettingsChanged();
 
  private:
-  friend class PhysicsWorld;
-  friend class Rigidbody;
+  // The record holds the constraint; it asks the joint to connect and to apply changed settings.
+  friend class JointRecord;
 
   bool TryConnect();
   void Disconnect();
   void Reframe();
 
-  PhysicsWorld* world_ = nullptr;
-  std::unique_ptr<JointConstraint> constraint_;
-  Rigidbody* body_ = nullptr;  // the bodies the constraint is built on, while connected
-  Rigidbody* connectedInUse_ = nullptr;
+  JointRecord record_{*this};
   Handle<Rigidbody> connected_;
   bool hasConnectedBody_ = false;  // a connected body was given (and may since have gone)
   bool framed_ = false;            // the joint frame has been captured

@@ -7,19 +7,19 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderRecord.h"
 #include "engine/physics/DynamicsWorld.h"
-#include "engine/physics/Joint.h"
+#include "engine/physics/JointRecord.h"
 #include "engine/physics/LayerDispatcher.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SoftRowSolver.h"
 
 namespace engine {
 
 using bt::ToBt;
-using bt::ToQuat;
 using bt::ToVec3;
 
 namespace {
@@ -27,8 +27,6 @@ namespace {
 // Bullet keeps at most this many points in one contact manifold.
 constexpr size_t kManifoldPoints = 4;
 
-constexpr int kBodyTag = 1;
-constexpr int kColliderTag = 2;
 // Rays are cast as segments; "no limit" becomes this length.
 constexpr float kLongestRay = 10000;
 
@@ -40,12 +38,12 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) / 2;
 }
 
-bool SameRotation(Quat a, Quat b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 uint64_t PairKey(uint32_t sa, uint32_t sb) {
   return sa < sb ? (uint64_t(sa) << 32 | sb) : (uint64_t(sb) << 32 | sa);
+}
+
+uint32_t SerialOf(const Collider* collider) {
+  return ColliderRecord::Of(*collider).Serial();
 }
 
 int Depth(const Transform& t) {
@@ -108,16 +106,12 @@ PhysicsWorld& PhysicsWorld::Current() {
   return *world;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::World() {
-  return *world_;
-}
-
 Vec3 PhysicsWorld::Gravity() const {
   return ToVec3(world_->getGravity());
 }
 void PhysicsWorld::SetGravity(Vec3 gravity) {
   world_->setGravity(ToBt(gravity));
-  for (Rigidbody* b : bodies_) b->WakeUp();
+  for (BodyRecord* b : bodies_) b->Owner().WakeUp();
 }
 
 int PhysicsWorld::SolverIterations() const {
@@ -129,143 +123,70 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 
 // ---- Membership ----
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
-  body.world_ = this;
-  body.shapeDirty_ = true;
+void PhysicsWorld::AddBody(BodyRecord& body) {
+  body.Join(*this, *world_, *emptyShape_);
   bodies_.push_back(&body);
   bodiesUnsorted_ = true;
-  ReattachColliders(body.GetGameObject());
+  ReattachColliders(body.Owner().GetGameObject());
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) {
+void PhysicsWorld::RemoveBody(BodyRecord& body) {
   std::erase(bodies_, &body);
-  for (Joint* j : std::vector<Joint*>(body.joints_)) j->Disconnect();
-  if (body.body_->isInWorld()) world_->removeRigidBody(body.body_.get());
-  body.world_ = nullptr;
-  body.movePosition_.reset();
-  body.moveRotation_.reset();
-  body.moving_ = false;
+  body.Leave();
   // Its colliders go to the next body up, or become static; those on objects going inactive just leave.
-  for (Collider* c : body.GetGameObject().GetComponentsInChildren<Collider>(true)) {
-    if (c->world_ != this || c->body_ != &body) continue;
+  for (Collider* c : body.Owner().GetGameObject().GetComponentsInChildren<Collider>(true)) {
+    ColliderRecord& record = ColliderRecord::Of(*c);
+    if (record.World() != this || record.Body() != &body) continue;
     if (c->GetGameObject().ActiveInHierarchy())
-      Reattach(*c);
+      Reattach(record);
     else
-      Detach(*c);
+      record.Detach();
   }
-  body.colliders_.clear();
-  body.children_.clear();
+  body.ForgetColliders();
 }
 
-void PhysicsWorld::AddCollider(Collider& collider) {
-  collider.world_ = this;
+void PhysicsWorld::AddCollider(ColliderRecord& collider) {
+  collider.Join(*this, *world_);
   colliders_.push_back(&collider);
-  Attach(collider);
+  collider.Attach(FindOwner(collider));
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
-  Detach(collider);
+void PhysicsWorld::RemoveCollider(ColliderRecord& collider) {
+  collider.Detach();
   std::erase(colliders_, &collider);
-  collider.world_ = nullptr;
-  ForgetContacts(collider.serial_);
+  collider.Leave();
+  ForgetContacts(collider.Serial());
 }
 
-void PhysicsWorld::AddJoint(Joint& joint) {
-  joint.world_ = this;
+void PhysicsWorld::AddJoint(JointRecord& joint) {
+  joint.Join(*this, *world_);
   joints_.push_back(&joint);
 }
 
-void PhysicsWorld::RemoveJoint(Joint& joint) {
-  joint.Disconnect();
+void PhysicsWorld::RemoveJoint(JointRecord& joint) {
+  joint.Leave();
   std::erase(joints_, &joint);
-  joint.world_ = nullptr;
 }
 
-Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) const {
-  for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
-    if (Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>(); body && body->world_ == this)
-      return body;
+BodyRecord* PhysicsWorld::FindOwner(const ColliderRecord& collider) const {
+  for (const Transform* t = &collider.Owner().GetTransform(); t; t = t->Parent())
+    if (Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>()) {
+      BodyRecord& record = BodyRecord::Of(*body);
+      if (record.World() == this) return &record;
+    }
   return nullptr;
 }
 
 void PhysicsWorld::ReattachColliders(GameObject& root) {
-  for (Collider* c : root.GetComponentsInChildren<Collider>())
-    if (c->world_ == this && FindOwner(*c) != c->body_) Reattach(*c);
+  for (Collider* c : root.GetComponentsInChildren<Collider>()) {
+    ColliderRecord& record = ColliderRecord::Of(*c);
+    if (record.World() == this && FindOwner(record) != record.Body()) Reattach(record);
+  }
 }
 
-void PhysicsWorld::Reattach(Collider& collider) {
-  Detach(collider);
-  Attach(collider);
-}
-
-void PhysicsWorld::Attach(Collider& c) {
-  Rigidbody* owner = FindOwner(c);
-  c.body_ = owner;
-  c.shape_.reset();
-  btCollisionShape* shape = c.Shape();
-  const Transform& t = c.GetTransform();
-  const Vec3 scaledCenter = Vec3::Scale(c.center_, t.LossyScale());
-  if (owner) {
-    const Transform& bt = owner->GetTransform();
-    const Quat inverse = bt.Rotation().Inverse();
-    c.localRotation_ = inverse * t.Rotation();
-    c.localPosition_ = inverse * (t.Position() + t.Rotation() * scaledCenter - bt.Position());
-    if (!c.trigger_) {
-      owner->colliders_.push_back(&c);
-      owner->shapeDirty_ = true;
-      return;
-    }
-  }
-  if (!shape) return;
-  c.object_ = std::make_unique<btCollisionObject>();
-  btCollisionObject& o = *c.object_;
-  o.setCollisionShape(shape);
-  o.setUserPointer(&c);
-  o.setUserIndex(kColliderTag);
-  o.setFriction(c.friction_);
-  o.setRestitution(c.bounciness_);
-  int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (owner) {
-    // A trigger riding on a body follows it and is checked every step.
-    flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    o.forceActivationState(DISABLE_DEACTIVATION);
-    const btTransform& pose = owner->body_->getWorldTransform();
-    const Vec3 objectPosition =
-        owner->shapeDirty_ ? owner->GetTransform().Position() : owner->ObjectPositionFromBody();
-    const Quat objectRotation =
-        owner->shapeDirty_ ? owner->GetTransform().Rotation() : ToQuat(pose.getRotation());
-    o.setWorldTransform(
-        ToBt(objectPosition + objectRotation * c.localPosition_, objectRotation * c.localRotation_));
-  } else {
-    o.forceActivationState(ISLAND_SLEEPING);
-    c.syncedParent_ = t.Parent();
-    c.syncedPosition_ = t.Position();
-    c.syncedRotation_ = t.Rotation();
-    c.syncedScale_ = t.LossyScale();
-    o.setWorldTransform(ToBt(c.syncedPosition_ + c.syncedRotation_ * scaledCenter, c.syncedRotation_));
-  }
-  o.setCollisionFlags(flags);
-  world_->addCollisionObject(&o, 1, -1);
-}
-
-void PhysicsWorld::Detach(Collider& c) {
-  if (c.object_) {
-    world_->removeCollisionObject(c.object_.get());
-    c.object_.reset();
-  }
-  if (c.body_) {
-    auto& list = c.body_->colliders_;
-    if (std::find(list.begin(), list.end(), &c) != list.end()) {
-      std::erase(list, &c);
-      c.body_->shapeDirty_ = true;
-      // The body's shape still points at this collider's shape until it is rebuilt.
-      std::erase(c.body_->children_, &c);
-      if (c.body_->body_->isInWorld()) world_->removeRigidBody(c.body_->body_.get());
-      for (Joint* j : std::vector<Joint*>(c.body_->joints_)) j->Disconnect();
-    }
-  }
-  c.body_ = nullptr;
+void PhysicsWorld::Reattach(ColliderRecord& collider) {
+  collider.Detach();
+  collider.Attach(FindOwner(collider));
 }
 
 void PhysicsWorld::ForgetContacts(uint32_t serial) {
@@ -275,112 +196,38 @@ void PhysicsWorld::ForgetContacts(uint32_t serial) {
 
 // ---- Identification ----
 
-Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
-  if (object->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(object->getUserPointer());
-  if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer())->body_;
-  return nullptr;
-}
-
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
-  if (object->getUserIndex() == kColliderTag) return static_cast<Collider*>(object->getUserPointer());
-  if (object->getUserIndex() != kBodyTag) return nullptr;
-  const auto& children = static_cast<Rigidbody*>(object->getUserPointer())->children_;
-  if (children.empty()) return nullptr;
-  if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return children[0];
-  return children[childIndex];
-}
-
-bool PhysicsWorld::PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
-  Rigidbody* ba = BodyOf(a);
-  Rigidbody* bb = BodyOf(b);
-  if (ba && ba == bb) return false;
-  const bool isBodyA = a->getUserIndex() == kBodyTag, isBodyB = b->getUserIndex() == kBodyTag;
-  const Collider* ca = isBodyA ? nullptr : static_cast<const Collider*>(a->getUserPointer());
-  const Collider* cb = isBodyB ? nullptr : static_cast<const Collider*>(b->getUserPointer());
-  const int layerA = isBodyA ? ba->GetGameObject().Layer() : ca->GetGameObject().Layer();
-  const int layerB = isBodyB ? bb->GetGameObject().Layer() : cb->GetGameObject().Layer();
-  if (!Layers::Collide(layerA, layerB)) return false;
-  if ((ca && ca->trigger_) || (cb && cb->trigger_)) return ba || bb;
-  return (isBodyA && !ba->kinematic_) || (isBodyB && !bb->kinematic_);
+ColliderRecord* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (BodyRecord* body = BodyRecord::Of(object)) return body->ColliderAt(childIndex);
+  return ColliderRecord::Of(object);
 }
 
 Vec3 PhysicsWorld::StepStartVelocity(const btCollisionObject* object, Vec3 point) {
-  if (object->getUserIndex() != kBodyTag) return Vec3::Zero();
-  const auto* b = static_cast<const Rigidbody*>(object->getUserPointer());
-  const Vec3 arm = point - ToVec3(b->body_->getCenterOfMassPosition());
-  return b->stepStartVelocity_ + Vec3::Cross(b->stepStartAngularVelocity_, arm);
-}
-
-float PhysicsWorld::AngularSpeedCap(const btRigidBody& body) {
-  const auto* rb = static_cast<const Rigidbody*>(body.getUserPointer());
-  return rb->moving_ ? SIMD_INFINITY : rb->maxAngularVelocity_;
+  const BodyRecord* body = BodyRecord::Of(object);
+  return body ? body->StepStartVelocity(point) : Vec3::Zero();
 }
 
 // ---- Stepping ----
 
 void PhysicsWorld::Flush() {
-  for (Rigidbody* b : bodies_)
-    if (b->shapeDirty_) {
-      for (Joint* j : std::vector<Joint*>(b->joints_)) j->Disconnect();
-      b->RebuildShape();
-    }
+  for (BodyRecord* b : bodies_)
+    if (b->ShapeDirty()) b->Rebuild();
   if (bodiesUnsorted_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](Rigidbody* x, Rigidbody* y) {
-      return Depth(x->GetTransform()) < Depth(y->GetTransform());
+    std::stable_sort(bodies_.begin(), bodies_.end(), [](const BodyRecord* x, const BodyRecord* y) {
+      return Depth(x->Owner().GetTransform()) < Depth(y->Owner().GetTransform());
     });
     bodiesUnsorted_ = false;
   }
-  for (Joint* j : joints_)
-    if (!j->constraint_) j->TryConnect();
+  for (JointRecord* j : joints_)
+    if (!j->Connected()) j->TryConnect();
 }
 
 void PhysicsWorld::SyncBodies() {
-  for (Rigidbody* b : bodies_) {
-    const Transform& t = b->GetTransform();
-    const Vec3 p = t.Position();
-    const Quat q = t.Rotation();
-    if (p == b->syncedPosition_ && SameRotation(q, b->syncedRotation_)) continue;
-    // The object was moved by hand: the body jumps there, keeping its velocity.
-    const btTransform pose(ToBt(q), ToBt(p + q * b->centerOfMass_));
-    b->body_->setWorldTransform(pose);
-    b->body_->setInterpolationWorldTransform(pose);
-    b->syncedPosition_ = p;
-    b->syncedRotation_ = q;
-    b->WakeUp();
-    world_->updateSingleAabb(b->body_.get());
-  }
+  for (BodyRecord* b : bodies_) b->SyncFromObject();
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
-    if (Rigidbody* owner = c->body_) {
-      const btTransform& pose = owner->body_->getWorldTransform();
-      const Quat q = ToQuat(pose.getRotation());
-      const Vec3 p = owner->ObjectPositionFromBody();
-      c->object_->setWorldTransform(ToBt(p + q * c->localPosition_, q * c->localRotation_));
-      world_->updateSingleAabb(c->object_.get());
-      continue;
-    }
-    const Transform& t = c->GetTransform();
-    if (t.Parent() != c->syncedParent_) {
-      // Put under another object, it may now belong to a body.
-      Reattach(*c);
-      continue;
-    }
-    const Vec3 p = t.Position();
-    const Quat q = t.Rotation();
-    const Vec3 s = t.LossyScale();
-    if (p == c->syncedPosition_ && SameRotation(q, c->syncedRotation_) && s == c->syncedScale_) continue;
-    if (s != c->syncedScale_) {
-      Reattach(*c);
-      continue;
-    }
-    c->syncedPosition_ = p;
-    c->syncedRotation_ = q;
-    c->object_->setWorldTransform(ToBt(p + q * Vec3::Scale(c->center_, s), q));
-    world_->updateSingleAabb(c->object_.get());
-  }
+  for (ColliderRecord* c : colliders_)
+    if (!c->Follow()) Reattach(*c);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -390,60 +237,15 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::ApplyMoves(float dt) {
-  for (Rigidbody* b : bodies_) {
-    if (!b->movePosition_ && !b->moveRotation_) continue;
-    btRigidBody& body = *b->body_;
-    const btTransform& pose = body.getWorldTransform();
-    const Quat rotation = b->moveRotation_.value_or(ToQuat(pose.getRotation()));
-    const Vec3 position = b->movePosition_.value_or(b->ObjectPositionFromBody());
-    const Vec3 center = position + rotation * b->centerOfMass_;
-    b->movePosition_.reset();
-    b->moveRotation_.reset();
-    if (b->kinematic_) {
-      // Bullet derives the kinematic body's velocity from this pose and the last one.
-      body.setWorldTransform(ToBt(center, rotation));
-      continue;
-    }
-    // A dynamic body gets the velocity that takes it there in one step; after the step it keeps what it
-    // had plus whatever the solver added.
-    b->velocityBeforeMove_ = ToVec3(body.getLinearVelocity());
-    b->angularVelocityBeforeMove_ = ToVec3(body.getAngularVelocity());
-    b->moveVelocity_ = (center - ToVec3(body.getCenterOfMassPosition())) / dt;
-    b->moveAngularVelocity_ = ToVec3(bt::RotationVector(ToBt(rotation) * pose.getRotation().inverse())) / dt;
-    body.setLinearVelocity(ToBt(b->moveVelocity_));
-    body.setAngularVelocity(ToBt(b->moveAngularVelocity_));
-    body.setDamping(0, 0);  // drag must not keep the move short; restored after the step
-    b->moving_ = true;
-    b->WakeUp();
-  }
+  for (BodyRecord* b : bodies_) b->ApplyMove(dt);
 }
 
 void PhysicsWorld::RecordStepStart() {
-  for (Rigidbody* b : bodies_) {
-    b->stepStartVelocity_ = ToVec3(b->body_->getLinearVelocity());
-    b->stepStartAngularVelocity_ = ToVec3(b->body_->getAngularVelocity());
-  }
+  for (BodyRecord* b : bodies_) b->RecordStepStart();
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody* b : bodies_) {
-    btRigidBody& body = *b->body_;
-    if (b->moving_) {
-      body.setLinearVelocity(
-          ToBt(b->velocityBeforeMove_ + ToVec3(body.getLinearVelocity()) - b->moveVelocity_));
-      body.setAngularVelocity(
-          ToBt(b->angularVelocityBeforeMove_ + ToVec3(body.getAngularVelocity()) - b->moveAngularVelocity_));
-      b->ApplyDamping();
-      b->moving_ = false;
-    } else if (!body.isActive() ||
-               (b->kinematic_ && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero())) {
-      continue;
-    }
-    Transform& t = b->GetTransform();
-    t.SetPositionAndRotation(b->ObjectPositionFromBody(), ToQuat(body.getWorldTransform().getRotation()));
-    b->syncedPosition_ = t.Position();
-    b->syncedRotation_ = t.Rotation();
-  }
+  for (BodyRecord* b : bodies_) b->WriteBack();
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -484,14 +286,14 @@ void PhysicsWorld::CollectEvents() {
     const btCollisionObject* o1 = manifold->getBody1();
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
-      Collider* c0 = ColliderOf(o0, pt.m_index0);
-      Collider* c1 = ColliderOf(o1, pt.m_index1);
+      ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+      ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
       Vec3 v0 = StepStartVelocity(o0, ToVec3(at));
       Vec3 v1 = StepStartVelocity(o1, ToVec3(at));
       Vec3 normal = ToVec3(pt.m_normalWorldOnB);  // from body 1 towards body 0
-      const bool swap = c1->serial_ < c0->serial_;
+      const bool swap = c1->Serial() < c0->Serial();
       if (swap) {
         std::swap(c0, c1);
         std::swap(v0, v1);
@@ -499,7 +301,7 @@ void PhysicsWorld::CollectEvents() {
       }
       // Touching: overlapping, or stopped at the surface by the solver (which leaves a small gap).
       const bool touches = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
-      points.push_back({PairKey(c0->serial_, c1->serial_), static_cast<uint32_t>(points.size()), c0, c1,
+      points.push_back({PairKey(c0->Serial(), c1->Serial()), static_cast<uint32_t>(points.size()), c0, c1,
                         ToVec3(at), normal, pt.getDistance(), touches, v0 - v1});
     }
   }
@@ -518,11 +320,11 @@ void PhysicsWorld::CollectEvents() {
     // A pair starts touching when its shapes meet and stays so while Bullet keeps its contact points.
     if (overlap || wasTouching) touching.push_back(key);
     if (overlap && !wasTouching) {
-      Collider* a = points[i].a;
-      Collider* b = points[i].b;
-      const bool trigger = a->trigger_ || b->trigger_;
-      const size_t first = AddEvent(a, b, trigger, points[i].relativeVelocity);
-      AddEvent(b, a, trigger, -points[i].relativeVelocity);
+      Collider& a = points[i].a->Owner();
+      Collider& b = points[i].b->Owner();
+      const bool trigger = a.IsTrigger() || b.IsTrigger();
+      const size_t first = AddEvent(&a, &b, trigger, points[i].relativeVelocity);
+      AddEvent(&b, &a, trigger, -points[i].relativeVelocity);
       PendingEvent& forA = events_[first];
       PendingEvent& forB = events_[first + 1];
       if (!trigger)
@@ -548,7 +350,7 @@ void PhysicsWorld::DispatchEvents() {
     Collider* other = e.other.Get();
     if (!self || !other) continue;
     GameObject& object = self->GetGameObject();
-    Rigidbody* body = self->body_;
+    Rigidbody* body = self->AttachedRigidbody();
     GameObject* bodyObject = body && &body->GetGameObject() != &object ? &body->GetGameObject() : nullptr;
     Handle<GameObject> bodyHandle(bodyObject);
     if (e.trigger) {
@@ -561,7 +363,7 @@ void PhysicsWorld::DispatchEvents() {
     }
     Collision collision;
     collision.collider = other;
-    collision.rigidbody = other->body_;
+    collision.rigidbody = other->AttachedRigidbody();
     collision.gameObject = &other->GetGameObject();
     collision.relativeVelocity = e.relativeVelocity;
     collision.contacts = std::move(e.contacts);
@@ -628,20 +430,22 @@ struct PhysicsWorld::QueryFilter {
 
   // The collider a query reached (the shape's child for a body), or null when the query skips it.
   Collider* Pick(const btCollisionObject* object, int child) const {
-    Collider* c = ColliderOf(object, child);
-    if (!c || !Layers::InMask(c->GetGameObject().Layer(), layerMask) || (c->trigger_ && !withTriggers))
+    ColliderRecord* record = ColliderOf(object, child);
+    if (!record) return nullptr;
+    Collider& c = record->Owner();
+    if (!Layers::InMask(c.GetGameObject().Layer(), layerMask) || (c.IsTrigger() && !withTriggers))
       return nullptr;
-    return c;
+    return &c;
   }
   // Whether any of an object's colliders could pass Pick: objects that cannot are skipped before the
   // exact (and costly) shape test.
   bool Admits(const btCollisionObject* object) const {
-    if (object->getUserIndex() == kColliderTag) return Pick(object, -1) != nullptr;
-    if (object->getUserIndex() != kBodyTag) return false;
-    const auto& children = static_cast<const Rigidbody*>(object->getUserPointer())->children_;
-    for (int k = 0; k < static_cast<int>(children.size()); ++k)
-      if (Pick(object, k)) return true;
-    return false;
+    if (const BodyRecord* body = BodyRecord::Of(object)) {
+      for (int k = 0; k < body->ChildCount(); ++k)
+        if (Pick(object, k)) return true;
+      return false;
+    }
+    return Pick(object, -1) != nullptr;
   }
 };
 
@@ -673,7 +477,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   CastRay(origin, direction, maxDistance, layerMask, triggers, nullptr, &hits);
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
     if (x.distance != y.distance) return x.distance < y.distance;
-    return x.collider->serial_ < y.collider->serial_;
+    return SerialOf(x.collider) < SerialOf(y.collider);
   });
   return hits;
 }
@@ -709,11 +513,10 @@ struct BoundsCallback : btBroadphaseAabbCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex() == kColliderTag) {
-      if (Collider* c = filter.Pick(object, -1)) out.push_back(c);
+    if (!BodyRecord::Of(object)) {
+      if (Collider* c = filter.Pick(object, -1)) out.push_back(c);  // a collider's own object
       return true;
     }
-    if (object->getUserIndex() != kBodyTag) return true;
     // A body's shape is a compound of its colliders: each child has its own bounds.
     const btCollisionShape* shape = object->getCollisionShape();
     if (!shape->isCompound()) {
@@ -753,7 +556,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
   world_->contactTest(&probe, callback);
   std::vector<Collider*>& found = callback.found;
   std::sort(found.begin(), found.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+            [](const Collider* x, const Collider* y) { return SerialOf(x) < SerialOf(y); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
@@ -766,7 +569,7 @@ void PhysicsWorld::CollidersInBounds(Vec3 low, Vec3 high, int layerMask, QueryTr
   BoundsCallback<QueryFilter> callback(filter, ToBt(low), ToBt(high), out);
   broadphase_->aabbTest(callback.low, callback.high, callback);
   std::sort(out.begin(), out.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+            [](const Collider* x, const Collider* y) { return SerialOf(x) < SerialOf(y); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 

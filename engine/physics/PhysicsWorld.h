@@ -16,15 +16,15 @@ class btCollisionObject;
 class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
-class btRigidBody;
 
 namespace engine {
 
+class BodyRecord;
 class Collider;
+class ColliderRecord;
 class DynamicsWorld;
-class Joint;
+class JointRecord;
 class LayerDispatcher;
-class Rigidbody;
 class SoftRowSolver;
 
 // Whether a query reports trigger colliders.
@@ -72,20 +72,25 @@ class PhysicsWorld : public EngineModule {
 
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
 
- private:
-  friend class Rigidbody;
-  friend class Collider;
-  friend class Joint;
-  friend class LayerDispatcher;
-  friend class DynamicsWorld;
+  // The physics components join and leave through their records (BodyRecord.h and its neighbours, which
+  // only the physics layer includes).
+  void AddBody(BodyRecord& body);
+  void RemoveBody(BodyRecord& body);
+  void AddCollider(ColliderRecord& collider);
+  void RemoveCollider(ColliderRecord& collider);
+  // Detaches the collider and attaches it again, to the body that owns it now.
+  void Reattach(ColliderRecord& collider);
+  void AddJoint(JointRecord& joint);
+  void RemoveJoint(JointRecord& joint);
 
+ private:
   struct QueryFilter;
   // One contact point of the step, gathered and sorted by pair before events are made.
   struct PointRef {
     uint64_t key;
-    uint32_t order;  // keeps Bullet's order within a pair
-    Collider* a;     // the collider with the smaller serial
-    Collider* b;
+    uint32_t order;     // keeps Bullet's order within a pair
+    ColliderRecord* a;  // the collider with the smaller serial
+    ColliderRecord* b;
     Vec3 point;
     Vec3 normal;  // from b towards a
     float separation;
@@ -100,19 +105,8 @@ class PhysicsWorld : public EngineModule {
     std::vector<ContactPoint> contacts;
   };
 
-  btDiscreteDynamicsWorld& World();
-  btCollisionShape* EmptyShape() { return emptyShape_.get(); }
-
-  void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body);
-  void AddCollider(Collider& collider);
-  void RemoveCollider(Collider& collider);
-  void AddJoint(Joint& joint);
-  void RemoveJoint(Joint& joint);
-  void Attach(Collider& collider);
-  void Detach(Collider& collider);
-  void Reattach(Collider& collider);
-  Rigidbody* FindOwner(const Collider& collider) const;
+  // The nearest body in this world up the collider's hierarchy, null for none.
+  BodyRecord* FindOwner(const ColliderRecord& collider) const;
   void ReattachColliders(GameObject& root);
   void ForgetContacts(uint32_t serial);
 
@@ -129,11 +123,9 @@ class PhysicsWorld : public EngineModule {
                RaycastHit* closest, std::vector<RaycastHit>* all);
   // Takes the next event slot; returns its index in events_.
   size_t AddEvent(Collider* self, Collider* other, bool trigger, Vec3 relativeVelocity);
-  static Rigidbody* BodyOf(const btCollisionObject* object);
-  static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
-  static bool PairCollides(const btCollisionObject* a, const btCollisionObject* b);
+  // The collider a Bullet object stands for; for a body, the collider behind the child of its shape.
+  static ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex);
   static Vec3 StepStartVelocity(const btCollisionObject* object, Vec3 point);
-  static float AngularSpeedCap(const btRigidBody& body);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<LayerDispatcher> dispatcher_;
@@ -142,9 +134,9 @@ class PhysicsWorld : public EngineModule {
   std::unique_ptr<DynamicsWorld> world_;
   std::unique_ptr<btCollisionShape> emptyShape_;
 
-  std::vector<Rigidbody*> bodies_;  // parents before children, so that writing poses back nests right
-  std::vector<Collider*> colliders_;
-  std::vector<Joint*> joints_;
+  std::vector<BodyRecord*> bodies_;  // parents before children, so that writing poses back nests right
+  std::vector<ColliderRecord*> colliders_;
+  std::vector<JointRecord*> joints_;
   bool bodiesUnsorted_ = false;
   std::vector<uint64_t> touching_;  // collider pairs touching after the last step, sorted
   // The events of the last step are the first eventCount_; the slots past them keep their contact

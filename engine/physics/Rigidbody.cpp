@@ -6,10 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -22,13 +20,6 @@ namespace {
 
 constexpr Log kLog("Rigidbody");
 
-// Bullet damps by (1 − d)^h per step; the game's drag slows by (1 − drag·h), h being the physics step.
-btScalar BulletDamping(float drag) {
-  const double h = Clock::kFixedDeltaTime;
-  const double keep = std::max(0.0, 1.0 - static_cast<double>(drag) * h);
-  return static_cast<btScalar>(1.0 - std::pow(keep, 1.0 / h));
-}
-
 bool ValidNumber(float v) {
   return std::isfinite(v) && v >= 0;
 }
@@ -39,193 +30,133 @@ void Refuse(const Rigidbody& body, const char* what, float value) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() {
-  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr, btVector3(1, 1, 1));
-  body_ = std::make_unique<btRigidBody>(info);
-  body_->setUserPointer(this);
-  body_->setUserIndex(1);
-  body_->setSleepingThresholds(0.1f, 0.1f);
-  ApplyDamping();
-}
+Rigidbody::Rigidbody() : record_(std::make_unique<BodyRecord>(*this)) {}
 
 Rigidbody::~Rigidbody() = default;
 
+btRigidBody& Rigidbody::Body() const {
+  return record_->Body();
+}
+
 void Rigidbody::OnEnable() {
-  PhysicsWorld::Current().AddBody(*this);
+  PhysicsWorld::Current().AddBody(*record_);
 }
 
 void Rigidbody::OnDisable() {
-  if (world_) world_->RemoveBody(*this);
+  if (PhysicsWorld* world = record_->World()) world->RemoveBody(*record_);
 }
 
 void Rigidbody::SetMass(float mass) {
   if (!std::isfinite(mass) || mass <= 0) return Refuse(*this, "mass", mass);
   mass_ = mass;
-  ApplyMassProperties();
+  record_->ApplyMassProperties();
 }
 
 void Rigidbody::SetDrag(float drag) {
   if (!ValidNumber(drag)) return Refuse(*this, "drag", drag);
   drag_ = drag;
-  ApplyDamping();
+  record_->ApplyDamping();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
   if (!ValidNumber(drag)) return Refuse(*this, "angular drag", drag);
   angularDrag_ = drag;
-  ApplyDamping();
+  record_->ApplyDamping();
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
   if (!ValidNumber(radiansPerSecond) && !std::isinf(radiansPerSecond))
     return Refuse(*this, "maximum angular velocity", radiansPerSecond);
   maxAngularVelocity_ = radiansPerSecond;
-  for (Joint* j : joints_)
-    if (j->body_ == this) j->SettingsChanged();
+  record_->DriveLimitChanged();
 }
 
 void Rigidbody::SetSleepThreshold(float speed) {
   if (!ValidNumber(speed)) return Refuse(*this, "sleep threshold", speed);
   sleepThreshold_ = speed;
-  body_->setSleepingThresholds(speed, speed);
+  Body().setSleepingThresholds(speed, speed);
 }
 
 void Rigidbody::SetContinuousCollision(bool on) {
   continuous_ = on;
-  ApplyContinuousCollision();
-}
-
-void Rigidbody::ApplyContinuousCollision() {
-  // The swept sphere fits inside the body (a little smaller than its thinnest side), so that where the
-  // sweep stops the body itself touches and the next step finds the contact.
-  btScalar inner = 0;
-  if (continuous_ && body_->getCollisionShape()) {
-    btVector3 lo, hi;
-    body_->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 extent = hi - lo;
-    inner = extent[extent.minAxis()] / 2;
-  }
-  body_->setCcdMotionThreshold(continuous_ ? inner * kContinuousThreshold : 0);
-  body_->setCcdSweptSphereRadius(continuous_ ? inner * kContinuousSweptRadius : 0);
+  record_->ApplyContinuousCollision();
 }
 
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
-  ApplyGravityFlag();
+  record_->ApplyGravityFlag();
   WakeUp();
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic == kinematic_) return;
   kinematic_ = kinematic;
-  int flags = body_->getCollisionFlags();
-  body_->setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
-                                     : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-  ApplyMassProperties();
-  if (kinematic) {
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-    body_->setInterpolationWorldTransform(body_->getWorldTransform());
-    body_->forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    body_->forceActivationState(ACTIVE_TAG);
-    body_->activate(true);
-  }
-}
-
-void Rigidbody::ApplyMassProperties() {
-  if (kinematic_) {
-    body_->setMassProps(0, btVector3(0, 0, 0));
-    // Bullet takes a massless body for a static one; a kinematic body must stay among the moving ones.
-    body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-  } else {
-    body_->setMassProps(mass_, ToBt(inertia_ * mass_));
-  }
-  body_->updateInertiaTensor();
-}
-
-void Rigidbody::ApplyDamping() {
-  body_->setDamping(BulletDamping(drag_), BulletDamping(angularDrag_));
-}
-
-void Rigidbody::ApplyGravityFlag() {
-  int flags = body_->getFlags();
-  if (useGravity_) {
-    body_->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
-    if (world_) body_->setGravity(world_->World().getGravity());
-  } else {
-    body_->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
-    body_->setGravity(btVector3(0, 0, 0));
-  }
+  record_->ApplyKinematic();
 }
 
 Vec3 Rigidbody::Velocity() const {
-  return ToVec3(body_->getLinearVelocity());
+  return ToVec3(Body().getLinearVelocity());
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
   if (kinematic_) return;
-  body_->setLinearVelocity(ToBt(velocity));
-  body_->activate(true);
+  Body().setLinearVelocity(ToBt(velocity));
+  Body().activate(true);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  return ToVec3(body_->getAngularVelocity());
+  return ToVec3(Body().getAngularVelocity());
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
   if (kinematic_) return;
-  body_->setAngularVelocity(ToBt(radiansPerSecond));
-  body_->activate(true);
+  Body().setAngularVelocity(ToBt(radiansPerSecond));
+  Body().activate(true);
 }
 
 Quat Rigidbody::Rotation() const {
-  if (!InWorld() || shapeDirty_) return GetTransform().Rotation();
-  return ToQuat(body_->getWorldTransform().getRotation());
+  if (!record_->Placed()) return GetTransform().Rotation();
+  return ToQuat(Body().getWorldTransform().getRotation());
 }
 
 Vec3 Rigidbody::Position() const {
-  if (!InWorld() || shapeDirty_) return GetTransform().Position();
-  return ObjectPositionFromBody();
-}
-
-Vec3 Rigidbody::ObjectPositionFromBody() const {
-  const btTransform& t = body_->getWorldTransform();
-  return ToVec3(t.getOrigin()) - ToQuat(t.getRotation()) * centerOfMass_;
+  if (!record_->Placed()) return GetTransform().Position();
+  return record_->ObjectPositionFromBody();
 }
 
 Vec3 Rigidbody::WorldCenterOfMass() const {
-  if (!InWorld() || shapeDirty_) return GetTransform().Position() + GetTransform().Rotation() * centerOfMass_;
-  return ToVec3(body_->getCenterOfMassPosition());
+  if (!record_->Placed())
+    return GetTransform().Position() + GetTransform().Rotation() * record_->CenterOfMass();
+  return ToVec3(Body().getCenterOfMassPosition());
 }
 
 Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const {
-  return ToVec3(body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
+  return ToVec3(Body().getVelocityInLocalPoint(ToBt(worldPoint) - Body().getCenterOfMassPosition()));
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
-  movePosition_ = position;
+  record_->MovePosition(position);
 }
 void Rigidbody::MoveRotation(Quat rotation) {
-  moveRotation_ = rotation.Normalized();
+  record_->MoveRotation(rotation.Normalized());
 }
 
 bool Rigidbody::IsSleeping() const {
-  return body_->getActivationState() == ISLAND_SLEEPING;
+  return Body().getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {
-  body_->setLinearVelocity(btVector3(0, 0, 0));
-  body_->setAngularVelocity(btVector3(0, 0, 0));
-  body_->forceActivationState(ISLAND_SLEEPING);
+  Body().setLinearVelocity(btVector3(0, 0, 0));
+  Body().setAngularVelocity(btVector3(0, 0, 0));
+  Body().forceActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
   if (kinematic_) {
-    body_->forceActivationState(DISABLE_DEACTIVATION);
+    Body().forceActivationState(DISABLE_DEACTIVATION);
   } else {
-    if (body_->getActivationState() == ISLAND_SLEEPING) body_->forceActivationState(ACTIVE_TAG);
-    body_->activate(true);
+    if (Body().getActivationState() == ISLAND_SLEEPING) Body().forceActivationState(ACTIVE_TAG);
+    Body().activate(true);
   }
 }
 
@@ -234,16 +165,16 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force:
-      body_->applyCentralForce(f);
+      Body().applyCentralForce(f);
       break;
     case ForceMode::Acceleration:
-      body_->applyCentralForce(f * mass_);
+      Body().applyCentralForce(f * mass_);
       break;
     case ForceMode::Impulse:
-      body_->applyCentralImpulse(f);
+      Body().applyCentralImpulse(f);
       break;
     case ForceMode::VelocityChange:
-      body_->applyCentralImpulse(f * mass_);
+      Body().applyCentralImpulse(f * mass_);
       break;
   }
   WakeUp();
@@ -257,19 +188,19 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (kinematic_) return;
   const btVector3 t = ToBt(torque);
   // Acceleration and velocity change are angular accelerations: the inertia turns them into torques.
-  const btMatrix3x3 inertia = body_->getInvInertiaTensorWorld().inverse();
+  const btMatrix3x3 inertia = Body().getInvInertiaTensorWorld().inverse();
   switch (mode) {
     case ForceMode::Force:
-      body_->applyTorque(t);
+      Body().applyTorque(t);
       break;
     case ForceMode::Acceleration:
-      body_->applyTorque(inertia * t);
+      Body().applyTorque(inertia * t);
       break;
     case ForceMode::Impulse:
-      body_->applyTorqueImpulse(t);
+      Body().applyTorqueImpulse(t);
       break;
     case ForceMode::VelocityChange:
-      body_->applyTorqueImpulse(inertia * t);
+      Body().applyTorqueImpulse(inertia * t);
       break;
   }
   WakeUp();
@@ -278,19 +209,19 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
   if (kinematic_) return;
   const btVector3 f = ToBt(force);
-  const btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();
+  const btVector3 arm = ToBt(worldPoint) - Body().getCenterOfMassPosition();
   switch (mode) {
     case ForceMode::Force:
-      body_->applyForce(f, arm);
+      Body().applyForce(f, arm);
       break;
     case ForceMode::Acceleration:
-      body_->applyForce(f * mass_, arm);
+      Body().applyForce(f * mass_, arm);
       break;
     case ForceMode::Impulse:
-      body_->applyImpulse(f, arm);
+      Body().applyImpulse(f, arm);
       break;
     case ForceMode::VelocityChange:
-      body_->applyImpulse(f * mass_, arm);
+      Body().applyImpulse(f * mass_, arm);
       break;
   }
   WakeUp();
@@ -305,86 +236,6 @@ void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float 
   if (direction == Vec3::Zero()) direction = Vec3::Up();
   const float falloff = radius > 0 ? 1 - distance / radius : 1;
   AddForce(direction * (force * falloff), mode);
-}
-
-void Rigidbody::RebuildShape() {
-  btDiscreteDynamicsWorld& world = world_->World();
-  if (body_->isInWorld()) world.removeRigidBody(body_.get());
-
-  struct Part {
-    Collider* collider;
-    btCollisionShape* shape;
-    btScalar volume;
-  };
-  std::vector<Part> parts;
-  children_.clear();
-  btScalar totalVolume = 0;
-  Vec3 weighted;
-  for (Collider* c : colliders_) {
-    btCollisionShape* shape = c->Shape();
-    if (!shape) continue;
-    btVector3 lo, hi;
-    shape->getAabb(btTransform::getIdentity(), lo, hi);
-    const btVector3 e = hi - lo;
-    const btScalar volume = std::max(e.x() * e.y() * e.z(), btScalar(1e-9));
-    parts.push_back({c, shape, volume});
-    children_.push_back(c);
-    totalVolume += volume;
-    weighted += c->localPosition_ * volume;
-  }
-  centerOfMass_ = parts.empty() ? Vec3::Zero() : weighted / totalVolume;
-
-  compound_.reset();
-  if (parts.empty()) {
-    body_->setCollisionShape(world_->EmptyShape());
-    inertia_ = Vec3::One();
-  } else if (parts.size() == 1 && parts[0].collider->localRotation_ == Quat::Identity()) {
-    body_->setCollisionShape(parts[0].shape);
-    btVector3 unit;
-    parts[0].shape->calculateLocalInertia(1, unit);
-    inertia_ = ToVec3(unit);
-  } else {
-    compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
-    // Each part's share of the mass follows its volume; its inertia moves to the centre of mass.
-    btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    for (const Part& p : parts) {
-      const Vec3 offset = p.collider->localPosition_ - centerOfMass_;
-      const btTransform local(ToBt(p.collider->localRotation_), ToBt(offset));
-      compound_->addChildShape(local, p.shape);
-      const btScalar share = p.volume / totalVolume;
-      btVector3 unit;
-      p.shape->calculateLocalInertia(share, unit);
-      const btMatrix3x3& r = local.getBasis();
-      sum += r.scaled(unit) * r.transpose();
-      const btVector3 d = local.getOrigin();
-      const btScalar d2 = d.length2();
-      sum +=
-          btMatrix3x3(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
-                      -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z()) *
-          share;
-    }
-    inertia_ = {sum[0][0], sum[1][1], sum[2][2]};
-    body_->setCollisionShape(compound_.get());
-  }
-
-  ApplyMassProperties();
-  ApplyDamping();
-  ApplyContinuousCollision();
-  if (!parts.empty()) {
-    body_->setFriction(parts[0].collider->Friction());
-    body_->setRestitution(parts[0].collider->Bounciness());
-  }
-  const Transform& t = GetTransform();
-  const Vec3 position = t.Position();
-  const Quat rotation = t.Rotation();
-  const btTransform pose(ToBt(rotation), ToBt(position + rotation * centerOfMass_));
-  body_->setWorldTransform(pose);
-  body_->setInterpolationWorldTransform(pose);
-  syncedPosition_ = position;
-  syncedRotation_ = rotation;
-  world.addRigidBody(body_.get(), 1, -1);
-  ApplyGravityFlag();
-  shapeDirty_ = false;
 }
 
 }  // namespace engine

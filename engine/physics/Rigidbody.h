@@ -1,20 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 class btRigidBody;
-class btCompoundShape;
 
 namespace engine {
 
-class Collider;
-class Joint;
-class PhysicsWorld;
+class BodyRecord;
 
 // How a force-like vector is applied: a force or an acceleration acts over the step, an impulse or a
 // velocity change at once; acceleration and velocity change ignore the mass.
@@ -82,29 +77,11 @@ class Rigidbody : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
-  friend class Collider;
-  friend class Joint;
+  // The body's physics state is its record's (BodyRecord.h); the physics layer finds it only through
+  // BodyRecord::Of.
+  friend class BodyRecord;
 
-  void ApplyMassProperties();
-  void ApplyDamping();
-  void ApplyContinuousCollision();
-  static constexpr float kContinuousThreshold = 0.5f;
-  static constexpr float kContinuousSweptRadius = 0.8f;
-  void ApplyGravityFlag();
-  void RebuildShape();
-  Vec3 ObjectPositionFromBody() const;
-  bool InWorld() const { return world_ != nullptr; }
-
-  std::unique_ptr<btRigidBody> body_;
-  std::unique_ptr<btCompoundShape> compound_;
-  PhysicsWorld* world_ = nullptr;
-  std::vector<Collider*> colliders_;  // solid colliders attached to the body
-  std::vector<Collider*> children_;   // those with a shape, in the order of the body's shape children
-  std::vector<Joint*> joints_;        // joints that use this body, on either side
-  Vec3 centerOfMass_;                 // in the object's frame, unscaled
-  Vec3 inertia_ = Vec3::One();
-  bool shapeDirty_ = true;
+  btRigidBody& Body() const;
 
   float mass_ = 1;
   float drag_ = 0;
@@ -114,18 +91,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool kinematic_ = false;
   bool continuous_ = false;
-
-  // The object's pose as last written or read by the world: a different pose means the object was moved.
-  Vec3 syncedPosition_;
-  Quat syncedRotation_;
-  std::optional<Vec3> movePosition_;
-  std::optional<Quat> moveRotation_;
-  // A dynamic move in progress: the velocities the body had and the ones set to reach the target.
-  Vec3 velocityBeforeMove_, angularVelocityBeforeMove_;
-  Vec3 moveVelocity_, moveAngularVelocity_;
-  bool moving_ = false;
-  // The velocities at the start of the last step, for the speed at which contacts began.
-  Vec3 stepStartVelocity_, stepStartAngularVelocity_;
+  std::unique_ptr<BodyRecord> record_;
 };
 
 }  // namespace engine

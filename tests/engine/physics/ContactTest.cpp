@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace engine;
@@ -92,6 +94,60 @@ TEST_F(ContactTest, IgnoredLayersPassThrough) {
   Steps(60);
   EXPECT_LT(ghost->GetTransform().Position().y, -2);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+// A material set while its collider is in the world reaches the simulation at once: on a static collider's
+// own object and on the body the collider shapes. A pair's bounciness is the average of the two.
+TEST_F(ContactTest, BouncinessSetDuringPlayTakesEffectAtOnce) {
+  struct Case {
+    const char* name;
+    bool floorBouncy, ballBouncy, bounces;
+  };
+  const Case cases[] = {
+      {"static floor", true, false, true}, {"body", false, true, true}, {"neither", false, false, false}};
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const float z = 30.0f * static_cast<float>(i);
+    GameObject* floor = Box("Floor", {0, -0.5f, z}, {20, 1, 20});
+    GameObject* ball = Ball("Ball", {0, 2, z});
+    Body(ball);
+    Steps(1);
+    if (c.floorBouncy) floor->GetComponent<Collider>()->SetBounciness(1);
+    if (c.ballBouncy) ball->GetComponent<Collider>()->SetBounciness(1);
+    float highestAfterLanding = -1;
+    for (int step = 0; step < 60; ++step) {
+      Steps(1);
+      const float y = ball->GetTransform().Position().y;
+      if (highestAfterLanding >= 0 || y < 0.6f) highestAfterLanding = std::max(highestAfterLanding, y);
+    }
+    if (c.bounces)
+      EXPECT_GT(highestAfterLanding, 0.65f) << "it rebounds well clear of its resting height";
+    else
+      EXPECT_LT(highestAfterLanding, 0.55f);
+  }
+}
+
+TEST_F(ContactTest, FrictionSetDuringPlayTakesEffectAtOnce) {
+  for (bool slippery : {false, true}) {
+    SCOPED_TRACE(slippery ? "slippery" : "default friction");
+    const float z = slippery ? 30.0f : 0.0f;
+    GameObject* floor = Box("Floor", {0, -0.5f, z}, {20, 1, 20});
+    GameObject* crate = Box("Crate", {0, 0.5f, z});
+    Rigidbody* body = Body(crate);
+    Steps(1);
+    if (slippery) {
+      floor->GetComponent<Collider>()->SetFriction(0);
+      crate->GetComponent<Collider>()->SetFriction(0);
+    }
+    body->SetVelocity({4, 0, 0});
+    Steps(50);
+    const float x = crate->GetTransform().Position().x;
+    if (slippery)
+      EXPECT_GT(x, 3.5f) << "nothing slows it";
+    else
+      EXPECT_LT(x, 2.0f) << "friction 0.6 stops it within about 1.4 m";
+  }
 }
 
 // Destroys what it touches and switches its own object off: the remaining callbacks of the step must cope.
