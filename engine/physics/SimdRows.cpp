@@ -55,8 +55,9 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
   return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
-                                                                        const btSolverConstraint& c) {
+// The rows themselves, inlined into the hook functions and into the sweeps below.
+__attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b,
+                                                          const btSolverConstraint& c) {
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = UnclampedDelta(a, b, c);
   const btScalar sum = applied + delta;
@@ -72,8 +73,8 @@ __attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolver
   return Finish(a, b, c, delta);
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b,
-                                                                           const btSolverConstraint& c) {
+__attribute__((always_inline)) inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b,
+                                                             const btSolverConstraint& c) {
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = UnclampedDelta(a, b, c);
   const btScalar sum = applied + delta;
@@ -86,6 +87,61 @@ __attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSol
   return Finish(a, b, c, delta);
 }
 
+__attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
+                                                                        const btSolverConstraint& c) {
+  return RowGeneric(a, b, c);
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b,
+                                                                           const btSolverConstraint& c) {
+  return RowLowerLimit(a, b, c);
+}
+
+// The worst residual so far, kept as Bullet's iteration keeps it.
+inline btScalar Worse(btScalar worst, btScalar residual) {
+  return btMax(worst, residual * residual);
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SweepJoints(btSolverBody* bodies,
+                                                                       btSolverConstraint* rows, int count,
+                                                                       int iteration, btScalar worst) {
+  for (int i = 0; i < count; ++i) {
+    const btSolverConstraint& c = rows[i];
+    if (iteration < c.m_overrideNumSolverIterations)
+      worst = Worse(worst, RowGeneric(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
+  }
+  return worst;
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SweepContacts(btSolverBody* bodies,
+                                                                         btSolverConstraint* rows, int count,
+                                                                         btScalar worst) {
+  for (int i = 0; i < count; ++i) {
+    const btSolverConstraint& c = rows[i];
+    worst = Worse(worst, RowLowerLimit(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
+  }
+  return worst;
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SweepFriction(btSolverBody* bodies,
+                                                                         btSolverConstraint* rows, int count,
+                                                                         const btSolverConstraint* contacts,
+                                                                         btScalar worst) {
+  for (int i = 0; i < count; ++i) {
+    btSolverConstraint& c = rows[i];
+    // Friction holds up to its coefficient times the contact's normal impulse, and nothing without one.
+    const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
+    if (normal > 0) {
+      c.m_lowerLimit = -(c.m_friction * normal);
+      c.m_upperLimit = c.m_friction * normal;
+      worst = Worse(worst, RowGeneric(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
+    }
+  }
+  return worst;
+}
+
+constexpr RowSweeps kSweeps{&SweepJoints, &SweepContacts, &SweepFriction};
+
 }  // namespace
 
 btSingleConstraintRowSolver SimdRows::Generic() {
@@ -94,6 +150,10 @@ btSingleConstraintRowSolver SimdRows::Generic() {
 
 btSingleConstraintRowSolver SimdRows::LowerLimit() {
   return &SolveLowerLimit;
+}
+
+const RowSweeps* SimdRows::Sweeps() {
+  return &kSweeps;
 }
 
 const char* SimdRows::InstructionSet() {
@@ -107,6 +167,10 @@ btSingleConstraintRowSolver SimdRows::Generic() {
 }
 
 btSingleConstraintRowSolver SimdRows::LowerLimit() {
+  return nullptr;
+}
+
+const RowSweeps* SimdRows::Sweeps() {
   return nullptr;
 }
 

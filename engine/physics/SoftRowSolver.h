@@ -16,13 +16,18 @@ class JointConstraint;
 //   that a standing body's chain of joints converges within the step's iterations instead of sagging and
 //   creeping.
 // - the rows are solved by our vector row functions (SimdRows) where the CPU has them, since the
-//   system's Bullet is built with scalar rows only.
+//   system's Bullet is built with scalar rows only, and each iteration sweeps the pools in loops of our own
+//   in Bullet's order (joint rows, contacts, friction), without its call per row and per constraint.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                         btPersistentManifold** manifolds, int numManifolds,
                                         btTypedConstraint** constraints, int numConstraints,
                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds,
+                                btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;
 
@@ -35,6 +40,9 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     int row;
   };
   std::vector<OurRow> rows_;
+  // Whether every constraint of the group is one of ours, which have no per-iteration work of their own
+  // (Bullet's obsolete per-constraint solve) and so let the sweeps run the iteration.
+  bool onlyOurJoints_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/physics/SimdRows.h"
 
+using engine::RowSweeps;
 using engine::SimdRows;
 
 namespace {
@@ -88,6 +89,111 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimdRowsTest,
                          [](const testing::TestParamInfo<RowCase>& paramInfo) {
                            return paramInfo.param.name;
                          });
+
+// Bullet's solver with its pools open to the test, to run one real iteration of it.
+class OpenSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  using btSequentialImpulseConstraintSolver::m_orderFrictionConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_orderNonContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_orderTmpConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverBodyPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverContactFrictionConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverNonContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::solveSingleIteration;
+};
+
+btSolverConstraint RandomRow(std::mt19937& random, int bodies) {
+  std::uniform_real_distribution<float> scalar(0.1f, 2);
+  std::uniform_int_distribution<int> body(0, bodies - 1);
+  btSolverConstraint row;
+  row.m_solverBodyIdA = body(random);
+  row.m_solverBodyIdB = body(random);
+  row.m_contactNormal1 = RandomVector(random);
+  row.m_contactNormal2 = -row.m_contactNormal1;
+  row.m_relpos1CrossNormal = RandomVector(random);
+  row.m_relpos2CrossNormal = RandomVector(random);
+  row.m_angularComponentA = RandomVector(random);
+  row.m_angularComponentB = RandomVector(random);
+  row.m_appliedImpulse = scalar(random) - 1;
+  row.m_jacDiagABInv = scalar(random);
+  row.m_rhs = scalar(random) * 3 - 3;
+  row.m_cfm = scalar(random) * 0.1f;
+  row.m_friction = scalar(random) * 0.5f;
+  return row;
+}
+
+void ExpectSameRows(const btConstraintArray& ours, const btConstraintArray& theirs) {
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (int i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(btScalar(ours[i].m_appliedImpulse), btScalar(theirs[i].m_appliedImpulse)) << i;
+    EXPECT_EQ(ours[i].m_lowerLimit, theirs[i].m_lowerLimit) << i;
+    EXPECT_EQ(ours[i].m_upperLimit, theirs[i].m_upperLimit) << i;
+  }
+}
+
+// A sweep over whole pools of joint, contact and friction rows on shared bodies does exactly what one of
+// Bullet's own iterations does with its scalar rows: the same rows skipped, the same impulses, friction
+// limits, velocity changes and worst residual.
+TEST(SimdRows, SweepThePoolsAsBulletsIterationDoes) {
+  const RowSweeps* sweeps = SimdRows::Sweeps();
+  if (!sweeps) GTEST_SKIP() << "no vector rows on this CPU";
+  constexpr int kBodies = 6, kJointRows = 40, kContacts = 16;
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+  btRigidBody rigid(info);
+  std::mt19937 random(11);
+  OpenSolver bullet;
+  for (int i = 0; i < kBodies; ++i)
+    Fill(bullet.m_tmpSolverBodyPool.expand(), random, i == 0 ? nullptr : &rigid);
+  for (int i = 0; i < kJointRows; ++i) {
+    btSolverConstraint& row = bullet.m_tmpSolverNonContactConstraintPool.expand();
+    row = RandomRow(random, kBodies);
+    row.m_lowerLimit = i % 3 == 0 ? -0.2f : -SIMD_INFINITY;
+    row.m_upperLimit = i % 3 == 0 ? 0.2f : SIMD_INFINITY;
+    row.m_overrideNumSolverIterations = i % 4 == 0 ? 2 : 10;  // some rows are done after two iterations
+  }
+  for (int i = 0; i < kContacts; ++i) {
+    btSolverConstraint& row = bullet.m_tmpSolverContactConstraintPool.expand();
+    row = RandomRow(random, kBodies);
+    row.m_lowerLimit = 0;
+    row.m_upperLimit = SIMD_INFINITY;
+    if (i % 5 == 0) row.m_appliedImpulse = 0;  // its friction rows hold nothing
+    for (int k = 0; k < 2; ++k) {
+      btSolverConstraint& friction = bullet.m_tmpSolverContactFrictionConstraintPool.expand();
+      friction = RandomRow(random, kBodies);
+      friction.m_frictionIndex = i;
+    }
+  }
+  auto identity = [](btAlignedObjectArray<int>& order, int size) {
+    for (int i = 0; i < size; ++i) order.push_back(i);
+  };
+  identity(bullet.m_orderNonContactConstraintPool, bullet.m_tmpSolverNonContactConstraintPool.size());
+  identity(bullet.m_orderTmpConstraintPool, bullet.m_tmpSolverContactConstraintPool.size());
+  identity(bullet.m_orderFrictionConstraintPool, bullet.m_tmpSolverContactFrictionConstraintPool.size());
+  btContactSolverInfo solverInfo;
+  solverInfo.m_numIterations = 10;
+  for (int iteration : {1, 2}) {
+    btAlignedObjectArray<btSolverBody> bodies = bullet.m_tmpSolverBodyPool;
+    btConstraintArray joints = bullet.m_tmpSolverNonContactConstraintPool;
+    btConstraintArray contacts = bullet.m_tmpSolverContactConstraintPool;
+    btConstraintArray friction = bullet.m_tmpSolverContactFrictionConstraintPool;
+    const btScalar theirs =
+        bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
+    btScalar ours = sweeps->joints(&bodies[0], &joints[0], joints.size(), iteration, 0);
+    ours = sweeps->contacts(&bodies[0], &contacts[0], contacts.size(), ours);
+    ours = sweeps->friction(&bodies[0], &friction[0], friction.size(), &contacts[0], ours);
+    EXPECT_EQ(ours, theirs) << iteration;
+    ExpectSameRows(joints, bullet.m_tmpSolverNonContactConstraintPool);
+    ExpectSameRows(contacts, bullet.m_tmpSolverContactConstraintPool);
+    ExpectSameRows(friction, bullet.m_tmpSolverContactFrictionConstraintPool);
+    for (int i = 0; i < kBodies; ++i)
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(bodies[i].m_deltaLinearVelocity[k], bullet.m_tmpSolverBodyPool[i].m_deltaLinearVelocity[k]);
+        EXPECT_EQ(bodies[i].m_deltaAngularVelocity[k],
+                  bullet.m_tmpSolverBodyPool[i].m_deltaAngularVelocity[k]);
+      }
+  }
+}
 
 TEST(SimdRows, NameTheInstructionSetInUse) {
   const std::string set = SimdRows::InstructionSet();
