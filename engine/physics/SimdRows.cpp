@@ -102,45 +102,33 @@ inline btScalar Worse(btScalar worst, btScalar residual) {
   return btMax(worst, residual * residual);
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SweepJoints(btSolverBody* bodies,
-                                                                       btSolverConstraint* rows, int count,
-                                                                       int iteration, btScalar worst) {
-  for (int i = 0; i < count; ++i) {
-    const btSolverConstraint& c = rows[i];
-    if (iteration < c.m_overrideNumSolverIterations)
-      worst = Worse(worst, RowGeneric(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
+__attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
+                                                     const btSolverConstraint* contacts, int iteration,
+                                                     bool contactsToo, btScalar worst) {
+  if (visit.kind == SweepRow::Kind::kSkip) return worst;
+  btSolverConstraint& c = *visit.row;
+  if (visit.kind == SweepRow::Kind::kJoint)
+    return iteration < c.m_overrideNumSolverIterations ? Worse(worst, RowGeneric(*visit.a, *visit.b, c))
+                                                       : worst;
+  if (!contactsToo) return worst;
+  if (visit.kind == SweepRow::Kind::kContact) return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
+  // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
+  const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
+  if (!(normal > 0)) return worst;
+  c.m_lowerLimit = -(c.m_friction * normal);
+  c.m_upperLimit = c.m_friction * normal;
+  return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
+    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
+  btScalar worst = 0;
+  for (int i = 0; i < lanes.length; ++i) {
+#pragma GCC unroll 4
+    for (const SweepRow* lane : lanes.lanes) worst = Visit(lane[i], contacts, iteration, contactsToo, worst);
   }
   return worst;
 }
-
-__attribute__((target_clones("avx2", "default"))) btScalar SweepContacts(btSolverBody* bodies,
-                                                                         btSolverConstraint* rows, int count,
-                                                                         btScalar worst) {
-  for (int i = 0; i < count; ++i) {
-    const btSolverConstraint& c = rows[i];
-    worst = Worse(worst, RowLowerLimit(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
-  }
-  return worst;
-}
-
-__attribute__((target_clones("avx2", "default"))) btScalar SweepFriction(btSolverBody* bodies,
-                                                                         btSolverConstraint* rows, int count,
-                                                                         const btSolverConstraint* contacts,
-                                                                         btScalar worst) {
-  for (int i = 0; i < count; ++i) {
-    btSolverConstraint& c = rows[i];
-    // Friction holds up to its coefficient times the contact's normal impulse, and nothing without one.
-    const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
-    if (normal > 0) {
-      c.m_lowerLimit = -(c.m_friction * normal);
-      c.m_upperLimit = c.m_friction * normal;
-      worst = Worse(worst, RowGeneric(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c));
-    }
-  }
-  return worst;
-}
-
-constexpr RowSweeps kSweeps{&SweepJoints, &SweepContacts, &SweepFriction};
 
 }  // namespace
 
@@ -152,8 +140,8 @@ btSingleConstraintRowSolver SimdRows::LowerLimit() {
   return &SolveLowerLimit;
 }
 
-const RowSweeps* SimdRows::Sweeps() {
-  return &kSweeps;
+LaneSweep SimdRows::Sweep() {
+  return &SweepInterleaved;
 }
 
 const char* SimdRows::InstructionSet() {
@@ -170,7 +158,7 @@ btSingleConstraintRowSolver SimdRows::LowerLimit() {
   return nullptr;
 }
 
-const RowSweeps* SimdRows::Sweeps() {
+LaneSweep SimdRows::Sweep() {
   return nullptr;
 }
 

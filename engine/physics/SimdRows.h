@@ -4,19 +4,30 @@
 
 namespace engine {
 
-// One pass of the solver's iteration over a whole pool of rows, in the pool's order, each row solved as
-// SimdRows' row functions solve it; each takes and returns the worst squared residual so far, as Bullet's
-// iteration keeps it. Calling the rows in a loop of our own saves Bullet's call through a hook per row.
-struct RowSweeps {
-  // Joint rows that still iterate at `iteration` (their m_overrideNumSolverIterations).
-  btScalar (*joints)(btSolverBody* bodies, btSolverConstraint* rows, int count, int iteration,
-                     btScalar worst);
-  // Contact rows, clamped below only.
-  btScalar (*contacts)(btSolverBody* bodies, btSolverConstraint* rows, int count, btScalar worst);
-  // Friction rows, limited by the normal impulse of their contact in `contacts` (m_frictionIndex).
-  btScalar (*friction)(btSolverBody* bodies, btSolverConstraint* rows, int count,
-                       const btSolverConstraint* contacts, btScalar worst);
+// A row of the solver's pools as a sweep visits it, with its bodies; kSkip pads a lane.
+struct SweepRow {
+  enum class Kind : int { kJoint, kContact, kFriction, kSkip };
+  btSolverConstraint* row;
+  btSolverBody* a;
+  btSolverBody* b;
+  Kind kind;
 };
+
+// One iteration of the solver over lanes of rows, the lanes interleaved so that the CPU works on rows of
+// several islands at once instead of waiting on each row's result for the next. A lane holds rows whose
+// bodies no other lane's rows move (whole islands: static and kinematic bodies take no impulse), each
+// island's rows in the order Bullet's iteration solves them (joint rows, contacts, friction), so that
+// every body ends as Bullet's iteration leaves it. Joint rows are solved while `iteration` is below their
+// m_overrideNumSolverIterations, contacts and friction only with `contactsToo`; friction holds up to its
+// coefficient times its contact's normal impulse (`contacts`[m_frictionIndex]). Returns the worst squared
+// residual, as Bullet's iteration does.
+struct SweepLanes {
+  static constexpr int kCount = 4;
+  const SweepRow* lanes[kCount] = {};
+  int length = 0;  // of every lane
+};
+using LaneSweep = btScalar (*)(const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration,
+                               bool contactsToo);
 
 // Row functions for the sequential-impulse solver's hooks: the update of Bullet's own scalar rows (drive,
 // joint and contact rows alike), done in four-wide vector arithmetic with the same rounding. Each is built
@@ -27,8 +38,8 @@ struct SimdRows {
   static btSingleConstraintRowSolver Generic();
   // Clamped below only (contacts).
   static btSingleConstraintRowSolver LowerLimit();
-  // The sweeps over the rows above.
-  static const RowSweeps* Sweeps();
+  // The sweep over lanes of rows above.
+  static LaneSweep Sweep();
   // "avx2", "sse2" or "none": what the running CPU gets.
   static const char* InstructionSet();
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/physics/IslandLanes.h"
+
 namespace engine {
 
 class JointConstraint;
@@ -16,8 +18,9 @@ class JointConstraint;
 //   that a standing body's chain of joints converges within the step's iterations instead of sagging and
 //   creeping.
 // - the rows are solved by our vector row functions (SimdRows) where the CPU has them, since the
-//   system's Bullet is built with scalar rows only, and each iteration sweeps the pools in loops of our own
-//   in Bullet's order (joint rows, contacts, friction), without its call per row and per constraint.
+//   system's Bullet is built with scalar rows only; each iteration sweeps the pools in a loop of our own,
+//   without Bullet's call per row and per constraint, several islands at once (IslandLanes), each island's
+//   rows in Bullet's order, so that the bodies end exactly as Bullet's iteration leaves them.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -40,9 +43,9 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     int row;
   };
   std::vector<OurRow> rows_;
-  // Whether every constraint of the group is one of ours, which have no per-iteration work of their own
-  // (Bullet's obsolete per-constraint solve) and so let the sweeps run the iteration.
-  bool onlyOurJoints_ = false;
+  // This group's iteration, or null for Bullet's, and its rows by island.
+  LaneSweep sweep_ = nullptr;
+  IslandLanes lanes_;
 };
 
 }  // namespace engine

@@ -3,11 +3,16 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
+#include "engine/physics/IslandLanes.h"
 #include "engine/physics/SimdRows.h"
 
-using engine::RowSweeps;
+using engine::IslandLanes;
+using engine::LaneSweep;
 using engine::SimdRows;
 
 namespace {
@@ -103,12 +108,23 @@ class OpenSolver : public btSequentialImpulseConstraintSolver {
   using btSequentialImpulseConstraintSolver::solveSingleIteration;
 };
 
-btSolverConstraint RandomRow(std::mt19937& random, int bodies) {
+// Bodies of a solver group: 0 is static (no rigid body), 1 kinematic (in no island), the rest dynamic in
+// kIslands islands.
+constexpr int kIslands = 5, kBodies = 12;
+
+int IslandBody(std::mt19937& random, int island) {
+  std::uniform_int_distribution<int> member(0, (kBodies - 2) / kIslands - 1);
+  return 2 + island + kIslands * member(random);
+}
+
+// A row on two bodies of `island`, or on one of them and the static or the kinematic body, either way round.
+btSolverConstraint RandomRow(std::mt19937& random, int island) {
   std::uniform_real_distribution<float> scalar(0.1f, 2);
-  std::uniform_int_distribution<int> body(0, bodies - 1);
   btSolverConstraint row;
-  row.m_solverBodyIdA = body(random);
-  row.m_solverBodyIdB = body(random);
+  row.m_solverBodyIdA = IslandBody(random, island);
+  const int other = std::uniform_int_distribution<int>(0, 2)(random);
+  row.m_solverBodyIdB = other == 2 ? IslandBody(random, island) : other;
+  if (random() % 2) std::swap(row.m_solverBodyIdA, row.m_solverBodyIdB);
   row.m_contactNormal1 = RandomVector(random);
   row.m_contactNormal2 = -row.m_contactNormal1;
   row.m_relpos1CrossNormal = RandomVector(random);
@@ -120,6 +136,9 @@ btSolverConstraint RandomRow(std::mt19937& random, int bodies) {
   row.m_rhs = scalar(random) * 3 - 3;
   row.m_cfm = scalar(random) * 0.1f;
   row.m_friction = scalar(random) * 0.5f;
+  // The kinematic body takes no impulse: no inverse mass, no inverse inertia in the row.
+  if (row.m_solverBodyIdA == 1) row.m_angularComponentA.setZero();
+  if (row.m_solverBodyIdB == 1) row.m_angularComponentB.setZero();
   return row;
 }
 
@@ -132,35 +151,46 @@ void ExpectSameRows(const btConstraintArray& ours, const btConstraintArray& thei
   }
 }
 
-// A sweep over whole pools of joint, contact and friction rows on shared bodies does exactly what one of
-// Bullet's own iterations does with its scalar rows: the same rows skipped, the same impulses, friction
-// limits, velocity changes and worst residual.
-TEST(SimdRows, SweepThePoolsAsBulletsIterationDoes) {
-  const RowSweeps* sweeps = SimdRows::Sweeps();
-  if (!sweeps) GTEST_SKIP() << "no vector rows on this CPU";
-  constexpr int kBodies = 6, kJointRows = 40, kContacts = 16;
+// Joint, contact and friction rows of several islands, mixed in the pools, split into lanes by island and
+// swept together, end exactly as one of Bullet's own iterations with its scalar rows leaves them: the same
+// rows skipped, the same impulses, friction limits, velocity changes and worst residual.
+TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
+  const LaneSweep sweep = SimdRows::Sweep();
+  if (!sweep) GTEST_SKIP() << "no vector rows on this CPU";
+  constexpr int kJointRows = 60, kContacts = 24;
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
-  btRigidBody rigid(info);
+  std::vector<std::unique_ptr<btRigidBody>> rigid;
   std::mt19937 random(11);
   OpenSolver bullet;
-  for (int i = 0; i < kBodies; ++i)
-    Fill(bullet.m_tmpSolverBodyPool.expand(), random, i == 0 ? nullptr : &rigid);
+  for (int i = 0; i < kBodies; ++i) {
+    rigid.push_back(std::make_unique<btRigidBody>(info));
+    rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % kIslands);
+    btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
+    Fill(body, random, i == 0 ? nullptr : rigid.back().get());
+    if (i < 2) body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
+    if (i == 1) body.m_invMass.setZero();
+  }
+  std::uniform_int_distribution<int> island(0, kIslands - 1);
   for (int i = 0; i < kJointRows; ++i) {
     btSolverConstraint& row = bullet.m_tmpSolverNonContactConstraintPool.expand();
-    row = RandomRow(random, kBodies);
+    row = RandomRow(random, island(random));
     row.m_lowerLimit = i % 3 == 0 ? -0.2f : -SIMD_INFINITY;
     row.m_upperLimit = i % 3 == 0 ? 0.2f : SIMD_INFINITY;
     row.m_overrideNumSolverIterations = i % 4 == 0 ? 2 : 10;  // some rows are done after two iterations
   }
   for (int i = 0; i < kContacts; ++i) {
     btSolverConstraint& row = bullet.m_tmpSolverContactConstraintPool.expand();
-    row = RandomRow(random, kBodies);
+    row = RandomRow(random, island(random));
     row.m_lowerLimit = 0;
     row.m_upperLimit = SIMD_INFINITY;
     if (i % 5 == 0) row.m_appliedImpulse = 0;  // its friction rows hold nothing
     for (int k = 0; k < 2; ++k) {
       btSolverConstraint& friction = bullet.m_tmpSolverContactFrictionConstraintPool.expand();
-      friction = RandomRow(random, kBodies);
+      friction = RandomRow(random, 0);
+      friction.m_solverBodyIdA = row.m_solverBodyIdA;
+      friction.m_solverBodyIdB = row.m_solverBodyIdB;
+      friction.m_angularComponentA = row.m_angularComponentA;
+      friction.m_angularComponentB = row.m_angularComponentB;
       friction.m_frictionIndex = i;
     }
   }
@@ -179,9 +209,9 @@ TEST(SimdRows, SweepThePoolsAsBulletsIterationDoes) {
     btConstraintArray friction = bullet.m_tmpSolverContactFrictionConstraintPool;
     const btScalar theirs =
         bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
-    btScalar ours = sweeps->joints(&bodies[0], &joints[0], joints.size(), iteration, 0);
-    ours = sweeps->contacts(&bodies[0], &contacts[0], contacts.size(), ours);
-    ours = sweeps->friction(&bodies[0], &friction[0], friction.size(), &contacts[0], ours);
+    IslandLanes lanes;
+    lanes.Build(&bodies[0], joints, contacts, friction);
+    const btScalar ours = sweep(lanes.Lanes(), &contacts[0], iteration, true);
     EXPECT_EQ(ours, theirs) << iteration;
     ExpectSameRows(joints, bullet.m_tmpSolverNonContactConstraintPool);
     ExpectSameRows(contacts, bullet.m_tmpSolverContactConstraintPool);
