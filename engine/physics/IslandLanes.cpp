@@ -54,13 +54,9 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
   for (auto& lane : rows_) lane.clear();
   ForEachRow(bodies, joints, contacts, friction,
              [&](const SweepRow& row, int island) { rows_[Slot(island)].push_back(row); });
-  // The lanes padded to one length, so that the sweep visits all of them at each step.
-  lanes_.length = 0;
-  for (const auto& lane : rows_) lanes_.length = std::max(lanes_.length, static_cast<int>(lane.size()));
-  for (int l = 0; l < SweepLanes::kCount; ++l) {
-    rows_[l].resize(lanes_.length, SweepRow{nullptr, nullptr, nullptr, SweepRow::Kind::kSkip});
-    lanes_.lanes[l] = rows_[l].data();
-  }
+  std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (int l = 0; l < SweepLanes::kCount; ++l)
+    lanes_.lanes[l] = {rows_[l].data(), static_cast<int>(rows_[l].size())};
 }
 
 }  // namespace engine

@@ -105,7 +105,6 @@ inline btScalar Worse(btScalar worst, btScalar residual) {
 __attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
                                                      const btSolverConstraint* contacts, int iteration,
                                                      bool contactsToo, btScalar worst) {
-  if (visit.kind == SweepRow::Kind::kSkip) return worst;
   btSolverConstraint& c = *visit.row;
   if (visit.kind == SweepRow::Kind::kJoint)
     return iteration < c.m_overrideNumSolverIterations ? Worse(worst, RowGeneric(*visit.a, *visit.b, c))
@@ -120,14 +119,28 @@ __attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
   return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
-    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
-  btScalar worst = 0;
-  for (int i = 0; i < lanes.length; ++i) {
+// Rows [from, to) of the first `kActive` lanes, side by side.
+template <int kActive>
+__attribute__((always_inline)) inline btScalar SweepSpan(const SweepLanes& lanes, int from, int to,
+                                                         const btSolverConstraint* contacts, int iteration,
+                                                         bool contactsToo, btScalar worst) {
+  for (int i = from; i < to; ++i) {
 #pragma GCC unroll 4
-    for (const SweepRow* lane : lanes.lanes) worst = Visit(lane[i], contacts, iteration, contactsToo, worst);
+    for (int l = 0; l < kActive; ++l)
+      worst = Visit(lanes.lanes[l].rows[i], contacts, iteration, contactsToo, worst);
   }
   return worst;
+}
+
+// Four lanes side by side while the shortest lasts, then three, two and the longest alone.
+__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
+    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
+  static_assert(SweepLanes::kCount == 4);
+  const SweepLanes::Lane* l = lanes.lanes;
+  btScalar worst = SweepSpan<4>(lanes, 0, l[3].count, contacts, iteration, contactsToo, 0);
+  worst = SweepSpan<3>(lanes, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
+  worst = SweepSpan<2>(lanes, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
+  return SweepSpan<1>(lanes, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-// A row of the solver's pools as a sweep visits it, with its bodies; kSkip pads a lane.
+// A row of the solver's pools as a sweep visits it, with its bodies.
 struct SweepRow {
-  enum class Kind : int { kJoint, kContact, kFriction, kSkip };
+  enum class Kind : int { kJoint, kContact, kFriction };
   btSolverConstraint* row;
   btSolverBody* a;
   btSolverBody* b;
@@ -23,8 +23,11 @@ struct SweepRow {
 // residual, as Bullet's iteration does.
 struct SweepLanes {
   static constexpr int kCount = 4;
-  const SweepRow* lanes[kCount] = {};
-  int length = 0;  // of every lane
+  struct Lane {
+    const SweepRow* rows = nullptr;
+    int count = 0;
+  };
+  Lane lanes[kCount];  // the longest first
 };
 using LaneSweep = btScalar (*)(const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration,
                                bool contactsToo);
