@@ -40,6 +40,24 @@ void Fill(btSolverBody& body, std::mt19937& random, btRigidBody* original) {
   body.m_originalBody = original;
 }
 
+// A row's numbers, on no bodies yet and with no limits.
+btSolverConstraint RandomRowValues(std::mt19937& random) {
+  std::uniform_real_distribution<float> scalar(0.1f, 2);
+  btSolverConstraint row;
+  row.m_contactNormal1 = RandomVector(random);
+  row.m_contactNormal2 = -row.m_contactNormal1;
+  row.m_relpos1CrossNormal = RandomVector(random);
+  row.m_relpos2CrossNormal = RandomVector(random);
+  row.m_angularComponentA = RandomVector(random);
+  row.m_angularComponentB = RandomVector(random);
+  row.m_appliedImpulse = scalar(random) - 1;
+  row.m_jacDiagABInv = scalar(random);
+  row.m_rhs = scalar(random) * 3 - 3;
+  row.m_cfm = scalar(random) * 0.1f;
+  row.m_friction = scalar(random) * 0.5f;
+  return row;
+}
+
 // Our vector rows give exactly what Bullet's scalar rows give, for the impulse, the bodies' velocity
 // changes and the residual, so that a game plays the same with either.
 TEST_P(SimdRowsTest, SolveARowAsBulletsScalarRowsDo) {
@@ -52,24 +70,13 @@ TEST_P(SimdRowsTest, SolveARowAsBulletsScalarRowsDo) {
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
   btRigidBody rigid(info);
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> scalar(0.1f, 2);
   for (int trial = 0; trial < 200; ++trial) {
     btSolverBody a[2], b[2];
     Fill(a[0], random, &rigid);
     Fill(b[0], random, c.staticBodyB ? nullptr : &rigid);
     a[1] = a[0];
     b[1] = b[0];
-    btSolverConstraint row;
-    row.m_contactNormal1 = RandomVector(random);
-    row.m_contactNormal2 = -row.m_contactNormal1;
-    row.m_relpos1CrossNormal = RandomVector(random);
-    row.m_relpos2CrossNormal = RandomVector(random);
-    row.m_angularComponentA = RandomVector(random);
-    row.m_angularComponentB = RandomVector(random);
-    row.m_appliedImpulse = scalar(random) - 1;
-    row.m_jacDiagABInv = scalar(random);
-    row.m_rhs = scalar(random) * 3 - 3;
-    row.m_cfm = scalar(random) * 0.1f;
+    btSolverConstraint row = RandomRowValues(random);
     row.m_lowerLimit = -c.limit;
     row.m_upperLimit = c.lowerOnly ? SIMD_INFINITY : c.limit;
     btSolverConstraint theirRow = row;
@@ -119,23 +126,11 @@ int IslandBody(std::mt19937& random, int island) {
 
 // A row on two bodies of `island`, or on one of them and the static or the kinematic body, either way round.
 btSolverConstraint RandomRow(std::mt19937& random, int island) {
-  std::uniform_real_distribution<float> scalar(0.1f, 2);
-  btSolverConstraint row;
+  btSolverConstraint row = RandomRowValues(random);
   row.m_solverBodyIdA = IslandBody(random, island);
   const int other = std::uniform_int_distribution<int>(0, 2)(random);
   row.m_solverBodyIdB = other == 2 ? IslandBody(random, island) : other;
   if (random() % 2) std::swap(row.m_solverBodyIdA, row.m_solverBodyIdB);
-  row.m_contactNormal1 = RandomVector(random);
-  row.m_contactNormal2 = -row.m_contactNormal1;
-  row.m_relpos1CrossNormal = RandomVector(random);
-  row.m_relpos2CrossNormal = RandomVector(random);
-  row.m_angularComponentA = RandomVector(random);
-  row.m_angularComponentB = RandomVector(random);
-  row.m_appliedImpulse = scalar(random) - 1;
-  row.m_jacDiagABInv = scalar(random);
-  row.m_rhs = scalar(random) * 3 - 3;
-  row.m_cfm = scalar(random) * 0.1f;
-  row.m_friction = scalar(random) * 0.5f;
   // The kinematic body takes no impulse: no inverse mass, no inverse inertia in the row.
   if (row.m_solverBodyIdA == 1) row.m_angularComponentA.setZero();
   if (row.m_solverBodyIdB == 1) row.m_angularComponentB.setZero();
