@@ -55,8 +55,9 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
   return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
-                                                                        const btSolverConstraint& c) {
+// The rows themselves, inlined into the hook functions and into the sweeps below.
+__attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b,
+                                                          const btSolverConstraint& c) {
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = UnclampedDelta(a, b, c);
   const btScalar sum = applied + delta;
@@ -72,8 +73,8 @@ __attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolver
   return Finish(a, b, c, delta);
 }
 
-__attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b,
-                                                                           const btSolverConstraint& c) {
+__attribute__((always_inline)) inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b,
+                                                             const btSolverConstraint& c) {
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = UnclampedDelta(a, b, c);
   const btScalar sum = applied + delta;
@@ -86,6 +87,62 @@ __attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSol
   return Finish(a, b, c, delta);
 }
 
+__attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
+                                                                        const btSolverConstraint& c) {
+  return RowGeneric(a, b, c);
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SolveLowerLimit(btSolverBody& a, btSolverBody& b,
+                                                                           const btSolverConstraint& c) {
+  return RowLowerLimit(a, b, c);
+}
+
+// The worst residual so far, kept as Bullet's iteration keeps it.
+inline btScalar Worse(btScalar worst, btScalar residual) {
+  return btMax(worst, residual * residual);
+}
+
+__attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
+                                                     const btSolverConstraint* contacts, int iteration,
+                                                     bool contactsToo, btScalar worst) {
+  btSolverConstraint& c = *visit.row;
+  if (visit.kind == SweepRow::Kind::kJoint)
+    return iteration < c.m_overrideNumSolverIterations ? Worse(worst, RowGeneric(*visit.a, *visit.b, c))
+                                                       : worst;
+  if (!contactsToo) return worst;
+  if (visit.kind == SweepRow::Kind::kContact) return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
+  // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
+  const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
+  if (!(normal > 0)) return worst;
+  c.m_lowerLimit = -(c.m_friction * normal);
+  c.m_upperLimit = c.m_friction * normal;
+  return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+}
+
+// Rows [from, to) of the first `kActive` lanes, side by side.
+template <int kActive>
+__attribute__((always_inline)) inline btScalar SweepSpan(const SweepLanes& lanes, int from, int to,
+                                                         const btSolverConstraint* contacts, int iteration,
+                                                         bool contactsToo, btScalar worst) {
+  for (int i = from; i < to; ++i) {
+#pragma GCC unroll 4
+    for (int l = 0; l < kActive; ++l)
+      worst = Visit(lanes.lanes[l].rows[i], contacts, iteration, contactsToo, worst);
+  }
+  return worst;
+}
+
+// Four lanes side by side while the shortest lasts, then three, two and the longest alone.
+__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
+    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
+  static_assert(SweepLanes::kCount == 4);
+  const SweepLanes::Lane* l = lanes.lanes;
+  btScalar worst = SweepSpan<4>(lanes, 0, l[3].count, contacts, iteration, contactsToo, 0);
+  worst = SweepSpan<3>(lanes, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
+  worst = SweepSpan<2>(lanes, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
+  return SweepSpan<1>(lanes, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
+}
+
 }  // namespace
 
 btSingleConstraintRowSolver SimdRows::Generic() {
@@ -94,6 +151,10 @@ btSingleConstraintRowSolver SimdRows::Generic() {
 
 btSingleConstraintRowSolver SimdRows::LowerLimit() {
   return &SolveLowerLimit;
+}
+
+LaneSweep SimdRows::Sweep() {
+  return &SweepInterleaved;
 }
 
 const char* SimdRows::InstructionSet() {
@@ -107,6 +168,10 @@ btSingleConstraintRowSolver SimdRows::Generic() {
 }
 
 btSingleConstraintRowSolver SimdRows::LowerLimit() {
+  return nullptr;
+}
+
+LaneSweep SimdRows::Sweep() {
   return nullptr;
 }
 

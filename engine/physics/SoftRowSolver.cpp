@@ -24,12 +24,14 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   // Bullet's setup puts its own row functions back at every step.
   InstallRows();
   rows_.clear();
+  bool onlyOurJoints = true;
   const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
   // The rows of the constraints lie in the pool in the order of `constraints`, as Bullet converted them.
   int first = 0;
   for (int i = 0; i < numConstraints && i < m_tmpConstraintSizesPool.size(); ++i) {
     const int count = m_tmpConstraintSizesPool[i].m_numConstraintRows;
     if (constraints[i]->getUserConstraintType() != JointConstraint::kUserType) {
+      onlyOurJoints = false;
       first += count;
       continue;
     }
@@ -61,7 +63,31 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     joint->ForgetImpulses();
     first += count;
   }
+  // Our iteration sweeps the rows in Bullet's order; other orders, rolling friction and Bullet's own
+  // constraints (which may have per-iteration work of their own) keep Bullet's iteration.
+  constexpr int kOtherOrders = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+  sweep_ = onlyOurJoints && !(info.m_solverMode & kOtherOrders) &&
+                   m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+                   m_tmpSolverBodyPool.size() > 0
+               ? SimdRows::Sweep()
+               : nullptr;
+  if (sweep_)
+    lanes_.Build(&m_tmpSolverBodyPool[0], m_tmpSolverNonContactConstraintPool,
+                 m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool);
   return result;
+}
+
+btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  if (!sweep_)
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
+                                                                     numManifolds, constraints,
+                                                                     numConstraints, info, debugDrawer);
+  const btSolverConstraint* contacts =
+      m_tmpSolverContactConstraintPool.size() > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
+  return sweep_(lanes_.Lanes(), contacts, iteration, iteration < info.m_numIterations);
 }
 
 btScalar SoftRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/physics/IslandLanes.h"
+
 namespace engine {
 
 class JointConstraint;
@@ -16,13 +18,19 @@ class JointConstraint;
 //   that a standing body's chain of joints converges within the step's iterations instead of sagging and
 //   creeping.
 // - the rows are solved by our vector row functions (SimdRows) where the CPU has them, since the
-//   system's Bullet is built with scalar rows only.
+//   system's Bullet is built with scalar rows only; each iteration sweeps the pools in a loop of our own,
+//   without Bullet's call per row and per constraint, several islands at once (IslandLanes), each island's
+//   rows in Bullet's order, so that the bodies end exactly as Bullet's iteration leaves them.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                         btPersistentManifold** manifolds, int numManifolds,
                                         btTypedConstraint** constraints, int numConstraints,
                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds,
+                                btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;
 
@@ -35,6 +43,9 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     int row;
   };
   std::vector<OurRow> rows_;
+  // This group's iteration, or null for Bullet's, and its rows by island.
+  LaneSweep sweep_ = nullptr;
+  IslandLanes lanes_;
 };
 
 }  // namespace engine

@@ -3,10 +3,16 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
+#include "engine/physics/IslandLanes.h"
 #include "engine/physics/SimdRows.h"
 
+using engine::IslandLanes;
+using engine::LaneSweep;
 using engine::SimdRows;
 
 namespace {
@@ -34,6 +40,24 @@ void Fill(btSolverBody& body, std::mt19937& random, btRigidBody* original) {
   body.m_originalBody = original;
 }
 
+// A row's numbers, on no bodies yet and with no limits.
+btSolverConstraint RandomRowValues(std::mt19937& random) {
+  std::uniform_real_distribution<float> scalar(0.1f, 2);
+  btSolverConstraint row;
+  row.m_contactNormal1 = RandomVector(random);
+  row.m_contactNormal2 = -row.m_contactNormal1;
+  row.m_relpos1CrossNormal = RandomVector(random);
+  row.m_relpos2CrossNormal = RandomVector(random);
+  row.m_angularComponentA = RandomVector(random);
+  row.m_angularComponentB = RandomVector(random);
+  row.m_appliedImpulse = scalar(random) - 1;
+  row.m_jacDiagABInv = scalar(random);
+  row.m_rhs = scalar(random) * 3 - 3;
+  row.m_cfm = scalar(random) * 0.1f;
+  row.m_friction = scalar(random) * 0.5f;
+  return row;
+}
+
 // Our vector rows give exactly what Bullet's scalar rows give, for the impulse, the bodies' velocity
 // changes and the residual, so that a game plays the same with either.
 TEST_P(SimdRowsTest, SolveARowAsBulletsScalarRowsDo) {
@@ -46,24 +70,13 @@ TEST_P(SimdRowsTest, SolveARowAsBulletsScalarRowsDo) {
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
   btRigidBody rigid(info);
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> scalar(0.1f, 2);
   for (int trial = 0; trial < 200; ++trial) {
     btSolverBody a[2], b[2];
     Fill(a[0], random, &rigid);
     Fill(b[0], random, c.staticBodyB ? nullptr : &rigid);
     a[1] = a[0];
     b[1] = b[0];
-    btSolverConstraint row;
-    row.m_contactNormal1 = RandomVector(random);
-    row.m_contactNormal2 = -row.m_contactNormal1;
-    row.m_relpos1CrossNormal = RandomVector(random);
-    row.m_relpos2CrossNormal = RandomVector(random);
-    row.m_angularComponentA = RandomVector(random);
-    row.m_angularComponentB = RandomVector(random);
-    row.m_appliedImpulse = scalar(random) - 1;
-    row.m_jacDiagABInv = scalar(random);
-    row.m_rhs = scalar(random) * 3 - 3;
-    row.m_cfm = scalar(random) * 0.1f;
+    btSolverConstraint row = RandomRowValues(random);
     row.m_lowerLimit = -c.limit;
     row.m_upperLimit = c.lowerOnly ? SIMD_INFINITY : c.limit;
     btSolverConstraint theirRow = row;
@@ -88,6 +101,124 @@ INSTANTIATE_TEST_SUITE_P(Rows, SimdRowsTest,
                          [](const testing::TestParamInfo<RowCase>& paramInfo) {
                            return paramInfo.param.name;
                          });
+
+// Bullet's solver with its pools open to the test, to run one real iteration of it.
+class OpenSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  using btSequentialImpulseConstraintSolver::m_orderFrictionConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_orderNonContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_orderTmpConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverBodyPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverContactFrictionConstraintPool;
+  using btSequentialImpulseConstraintSolver::m_tmpSolverNonContactConstraintPool;
+  using btSequentialImpulseConstraintSolver::solveSingleIteration;
+};
+
+// Bodies of a solver group: 0 is static (no rigid body), 1 kinematic (in no island), the rest dynamic in
+// kIslands islands.
+constexpr int kIslands = 5, kBodies = 12;
+
+int IslandBody(std::mt19937& random, int island) {
+  std::uniform_int_distribution<int> member(0, (kBodies - 2) / kIslands - 1);
+  return 2 + island + kIslands * member(random);
+}
+
+// A row on two bodies of `island`, or on one of them and the static or the kinematic body, either way round.
+btSolverConstraint RandomRow(std::mt19937& random, int island) {
+  btSolverConstraint row = RandomRowValues(random);
+  row.m_solverBodyIdA = IslandBody(random, island);
+  const int other = std::uniform_int_distribution<int>(0, 2)(random);
+  row.m_solverBodyIdB = other == 2 ? IslandBody(random, island) : other;
+  if (random() % 2) std::swap(row.m_solverBodyIdA, row.m_solverBodyIdB);
+  // The kinematic body takes no impulse: no inverse mass, no inverse inertia in the row.
+  if (row.m_solverBodyIdA == 1) row.m_angularComponentA.setZero();
+  if (row.m_solverBodyIdB == 1) row.m_angularComponentB.setZero();
+  return row;
+}
+
+void ExpectSameRows(const btConstraintArray& ours, const btConstraintArray& theirs) {
+  ASSERT_EQ(ours.size(), theirs.size());
+  for (int i = 0; i < ours.size(); ++i) {
+    EXPECT_EQ(btScalar(ours[i].m_appliedImpulse), btScalar(theirs[i].m_appliedImpulse)) << i;
+    EXPECT_EQ(ours[i].m_lowerLimit, theirs[i].m_lowerLimit) << i;
+    EXPECT_EQ(ours[i].m_upperLimit, theirs[i].m_upperLimit) << i;
+  }
+}
+
+// Joint, contact and friction rows of several islands, mixed in the pools, split into lanes by island and
+// swept together, end exactly as one of Bullet's own iterations with its scalar rows leaves them: the same
+// rows skipped, the same impulses, friction limits, velocity changes and worst residual.
+TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
+  const LaneSweep sweep = SimdRows::Sweep();
+  if (!sweep) GTEST_SKIP() << "no vector rows on this CPU";
+  constexpr int kJointRows = 60, kContacts = 24;
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+  std::vector<std::unique_ptr<btRigidBody>> rigid;
+  std::mt19937 random(11);
+  OpenSolver bullet;
+  for (int i = 0; i < kBodies; ++i) {
+    rigid.push_back(std::make_unique<btRigidBody>(info));
+    rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % kIslands);
+    btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
+    Fill(body, random, i == 0 ? nullptr : rigid.back().get());
+    if (i < 2) body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
+    if (i == 1) body.m_invMass.setZero();
+  }
+  std::uniform_int_distribution<int> island(0, kIslands - 1);
+  for (int i = 0; i < kJointRows; ++i) {
+    btSolverConstraint& row = bullet.m_tmpSolverNonContactConstraintPool.expand();
+    row = RandomRow(random, island(random));
+    row.m_lowerLimit = i % 3 == 0 ? -0.2f : -SIMD_INFINITY;
+    row.m_upperLimit = i % 3 == 0 ? 0.2f : SIMD_INFINITY;
+    row.m_overrideNumSolverIterations = i % 4 == 0 ? 2 : 10;  // some rows are done after two iterations
+  }
+  for (int i = 0; i < kContacts; ++i) {
+    btSolverConstraint& row = bullet.m_tmpSolverContactConstraintPool.expand();
+    row = RandomRow(random, island(random));
+    row.m_lowerLimit = 0;
+    row.m_upperLimit = SIMD_INFINITY;
+    if (i % 5 == 0) row.m_appliedImpulse = 0;  // its friction rows hold nothing
+    for (int k = 0; k < 2; ++k) {
+      btSolverConstraint& friction = bullet.m_tmpSolverContactFrictionConstraintPool.expand();
+      friction = RandomRow(random, 0);
+      friction.m_solverBodyIdA = row.m_solverBodyIdA;
+      friction.m_solverBodyIdB = row.m_solverBodyIdB;
+      friction.m_angularComponentA = row.m_angularComponentA;
+      friction.m_angularComponentB = row.m_angularComponentB;
+      friction.m_frictionIndex = i;
+    }
+  }
+  auto identity = [](btAlignedObjectArray<int>& order, int size) {
+    for (int i = 0; i < size; ++i) order.push_back(i);
+  };
+  identity(bullet.m_orderNonContactConstraintPool, bullet.m_tmpSolverNonContactConstraintPool.size());
+  identity(bullet.m_orderTmpConstraintPool, bullet.m_tmpSolverContactConstraintPool.size());
+  identity(bullet.m_orderFrictionConstraintPool, bullet.m_tmpSolverContactFrictionConstraintPool.size());
+  btContactSolverInfo solverInfo;
+  solverInfo.m_numIterations = 10;
+  for (int iteration : {1, 2}) {
+    btAlignedObjectArray<btSolverBody> bodies = bullet.m_tmpSolverBodyPool;
+    btConstraintArray joints = bullet.m_tmpSolverNonContactConstraintPool;
+    btConstraintArray contacts = bullet.m_tmpSolverContactConstraintPool;
+    btConstraintArray friction = bullet.m_tmpSolverContactFrictionConstraintPool;
+    const btScalar theirs =
+        bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
+    IslandLanes lanes;
+    lanes.Build(&bodies[0], joints, contacts, friction);
+    const btScalar ours = sweep(lanes.Lanes(), &contacts[0], iteration, true);
+    EXPECT_EQ(ours, theirs) << iteration;
+    ExpectSameRows(joints, bullet.m_tmpSolverNonContactConstraintPool);
+    ExpectSameRows(contacts, bullet.m_tmpSolverContactConstraintPool);
+    ExpectSameRows(friction, bullet.m_tmpSolverContactFrictionConstraintPool);
+    for (int i = 0; i < kBodies; ++i)
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(bodies[i].m_deltaLinearVelocity[k], bullet.m_tmpSolverBodyPool[i].m_deltaLinearVelocity[k]);
+        EXPECT_EQ(bodies[i].m_deltaAngularVelocity[k],
+                  bullet.m_tmpSolverBodyPool[i].m_deltaAngularVelocity[k]);
+      }
+  }
+}
 
 TEST(SimdRows, NameTheInstructionSetInUse) {
   const std::string set = SimdRows::InstructionSet();

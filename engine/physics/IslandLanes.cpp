@@ -1,0 +1,62 @@
+#include "engine/physics/IslandLanes.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+
+namespace engine {
+
+int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& row) const {
+  const btRigidBody* a = bodies[row.m_solverBodyIdA].m_originalBody;
+  const int island = a ? a->getIslandTag() : -1;
+  if (island >= 0) return island;
+  const btRigidBody* b = bodies[row.m_solverBodyIdB].m_originalBody;
+  return b ? b->getIslandTag() : -1;
+}
+
+int& IslandLanes::Slot(int island) {
+  if (lastIsland_ < static_cast<int>(islands_.size()) && islands_[lastIsland_].first == island)
+    return islands_[lastIsland_].second;
+  auto found =
+      std::find_if(islands_.begin(), islands_.end(), [&](const auto& i) { return i.first == island; });
+  if (found == islands_.end()) found = islands_.insert(islands_.end(), {island, 0});
+  lastIsland_ = static_cast<int>(found - islands_.begin());
+  return found->second;
+}
+
+template <typename Each>
+void IslandLanes::ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
+                             btConstraintArray& friction, Each each) const {
+  const std::pair<btConstraintArray*, SweepRow::Kind> pools[] = {{&joints, SweepRow::Kind::kJoint},
+                                                                 {&contacts, SweepRow::Kind::kContact},
+                                                                 {&friction, SweepRow::Kind::kFriction}};
+  for (const auto& [pool, kind] : pools)
+    for (int i = 0; i < pool->size(); ++i) {
+      btSolverConstraint& row = (*pool)[i];
+      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB], kind},
+           Island(bodies, row));
+    }
+}
+
+void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
+                        btConstraintArray& friction) {
+  islands_.clear();
+  lastIsland_ = 0;
+  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow&, int island) { ++Slot(island); });
+  // Each island, in the order seen, to the shortest lane so far; rows in no island to the first lane.
+  std::array<int, SweepLanes::kCount> length{};
+  for (auto& [island, count] : islands_) {
+    const int lane =
+        island < 0 ? 0 : static_cast<int>(std::min_element(length.begin(), length.end()) - length.begin());
+    length[lane] += count;
+    count = lane;
+  }
+  for (auto& lane : rows_) lane.clear();
+  ForEachRow(bodies, joints, contacts, friction,
+             [&](const SweepRow& row, int island) { rows_[Slot(island)].push_back(row); });
+  std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (int l = 0; l < SweepLanes::kCount; ++l)
+    lanes_.lanes[l] = {rows_[l].data(), static_cast<int>(rows_[l].size())};
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/SimdRows.h"
+
+namespace engine {
+
+// Splits one solver group's rows into SimdRows' lanes by simulation island (the islands Bullet solves in
+// one group), each island whole in one lane and the lanes about as long as each other.
+class IslandLanes {
+ public:
+  // Rows of bodies that are in no island (static and kinematic ones on both sides) go with the first lane.
+  void Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
+             btConstraintArray& friction);
+  const SweepLanes& Lanes() const { return lanes_; }
+
+ private:
+  int Island(const btSolverBody* bodies, const btSolverConstraint& row) const;
+  int& Slot(int island);  // the island's entry in islands_, added on first sight
+  template <typename Each>
+  void ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
+                  btConstraintArray& friction, Each each) const;
+
+  // Per island seen: its tag and its row count, then its lane.
+  std::vector<std::pair<int, int>> islands_;
+  int lastIsland_ = 0;  // rows of an island mostly follow each other: where the last lookup ended
+  std::array<std::vector<SweepRow>, SweepLanes::kCount> rows_;
+  SweepLanes lanes_;
+};
+
+}  // namespace engine
