@@ -53,6 +53,14 @@ void Log::Error(const char* format, ...) const {
   va_end(args);
 }
 
+void Log::Refused(const std::string& object, const char* format, ...) const {
+  va_list args;
+  va_start(args, format);
+  const std::string value = Format(format, args);
+  va_end(args);
+  Warning("%s on \"%s\": %s refused", source_, object.c_str(), value.c_str());
+}
+
 void Log::Write(LogLevel level, const char* format, va_list args) const {
   const LogRecord record{level, source_, Format(format, args)};
   SinkSlot& slot = Slot();

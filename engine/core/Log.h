@@ -29,6 +29,10 @@ class Log {
   void Info(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   void Warning(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   void Error(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // The one form of a setting refused on an object, a warning: `<source> on "<object>": <value> refused`,
+  // `format` describing the refused value ("mass %g").
+  void Refused(const std::string& object, const char* format, ...) const
+      __attribute__((format(printf, 3, 4)));
 
   // Sends every later record to `sink` (an empty one drops them) and returns the sink it replaces, so
   // that the caller can put it back. The sink runs under the log's lock: it must not log itself.

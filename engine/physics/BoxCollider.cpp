@@ -16,8 +16,8 @@ constexpr Log kLog("BoxCollider");
 
 void BoxCollider::SetSize(Vec3 size) {
   if (!(size.x >= 0 && size.y >= 0 && size.z >= 0)) {
-    kLog.Warning("BoxCollider on \"%s\": size (%g, %g, %g) refused", GetGameObject().Name().c_str(),
-                 static_cast<double>(size.x), static_cast<double>(size.y), static_cast<double>(size.z));
+    kLog.Refused(GetGameObject().Name(), "size (%g, %g, %g)", static_cast<double>(size.x),
+                 static_cast<double>(size.y), static_cast<double>(size.z));
     return;
   }
   size_ = size;

@@ -13,25 +13,22 @@ namespace {
 
 constexpr Log kLog("CapsuleCollider");
 
-void Refuse(const Collider& c, const char* what, double value) {
-  kLog.Warning("CapsuleCollider on \"%s\": %s %g refused", c.GetGameObject().Name().c_str(), what, value);
-}
 }  // namespace
 
 void CapsuleCollider::SetRadius(float radius) {
-  if (!(radius >= 0)) return Refuse(*this, "radius", radius);
+  if (!(radius >= 0)) return kLog.Refused(GetGameObject().Name(), "radius %g", static_cast<double>(radius));
   radius_ = radius;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
-  if (!(height >= 0)) return Refuse(*this, "height", height);
+  if (!(height >= 0)) return kLog.Refused(GetGameObject().Name(), "height %g", static_cast<double>(height));
   height_ = height;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(int axis) {
-  if (axis < 0 || axis > 2) return Refuse(*this, "direction", axis);
+  if (axis < 0 || axis > 2) return kLog.Refused(GetGameObject().Name(), "direction %d", axis);
   direction_ = axis;
   ShapeChanged();
 }

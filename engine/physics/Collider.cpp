@@ -39,8 +39,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetFriction(float friction) {
   if (!std::isfinite(friction) || friction < 0) {
-    kLog.Warning("Collider on \"%s\": friction %g refused", GetGameObject().Name().c_str(),
-                 static_cast<double>(friction));
+    kLog.Refused(GetGameObject().Name(), "friction %g", static_cast<double>(friction));
     return;
   }
   friction_ = friction;

@@ -13,9 +13,6 @@ namespace {
 
 constexpr Log kLog("ConfigurableJoint");
 
-void Refuse(const ConfigurableJoint& joint, const char* what) {
-  kLog.Warning("ConfigurableJoint on \"%s\": %s refused", joint.GetGameObject().Name().c_str(), what);
-}
 }  // namespace
 
 void ConfigurableJoint::SetLinear(int axis, JointMotion m) {
@@ -29,27 +26,29 @@ void ConfigurableJoint::SetAngular(int axis, JointMotion m) {
 }
 
 void ConfigurableJoint::SetLinearLimit(float limit) {
-  if (!(limit >= 0)) return Refuse(*this, "negative linear limit");
+  if (!(limit >= 0)) return kLog.Refused(GetGameObject().Name(), "negative linear limit");
   linearLimit_ = limit;
   SettingsChanged();
 }
 
 void ConfigurableJoint::SetAngularXLimits(float low, float high) {
   if (!(low >= -180 && low <= high && high <= 180))
-    return Refuse(*this, "twist limits outside -180 <= low <= high <= 180");
+    return kLog.Refused(GetGameObject().Name(), "twist limits outside -180 <= low <= high <= 180");
   lowTwist_ = low;
   highTwist_ = high;
   SettingsChanged();
 }
 
 void ConfigurableJoint::SetAngularYLimit(float limit) {
-  if (!(limit >= 0 && limit <= 180)) return Refuse(*this, "swing Y limit outside 0..180");
+  if (!(limit >= 0 && limit <= 180))
+    return kLog.Refused(GetGameObject().Name(), "swing Y limit outside 0..180");
   swingY_ = limit;
   SettingsChanged();
 }
 
 void ConfigurableJoint::SetAngularZLimit(float limit) {
-  if (!(limit >= 0 && limit <= 180)) return Refuse(*this, "swing Z limit outside 0..180");
+  if (!(limit >= 0 && limit <= 180))
+    return kLog.Refused(GetGameObject().Name(), "swing Z limit outside 0..180");
   swingZ_ = limit;
   SettingsChanged();
 }
@@ -60,13 +59,15 @@ bool ConfigurableJoint::ValidDrive(const JointDrive& d) {
 }
 
 void ConfigurableJoint::SetAngularXDrive(const JointDrive& drive) {
-  if (!ValidDrive(drive)) return Refuse(*this, "angular X drive with a negative or non-finite value");
+  if (!ValidDrive(drive))
+    return kLog.Refused(GetGameObject().Name(), "angular X drive with a negative or non-finite value");
   twistDrive_ = drive;
   SettingsChanged();
 }
 
 void ConfigurableJoint::SetAngularYZDrive(const JointDrive& drive) {
-  if (!ValidDrive(drive)) return Refuse(*this, "angular YZ drive with a negative or non-finite value");
+  if (!ValidDrive(drive))
+    return kLog.Refused(GetGameObject().Name(), "angular YZ drive with a negative or non-finite value");
   swingDrive_ = drive;
   SettingsChanged();
 }

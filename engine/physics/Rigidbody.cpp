@@ -24,10 +24,6 @@ bool ValidNumber(float v) {
   return std::isfinite(v) && v >= 0;
 }
 
-void Refuse(const Rigidbody& body, const char* what, float value) {
-  kLog.Warning("Rigidbody on \"%s\": %s %g refused", body.GetGameObject().Name().c_str(), what,
-               static_cast<double>(value));
-}
 }  // namespace
 
 Rigidbody::Rigidbody() : record_(std::make_unique<BodyRecord>(*this)) {}
@@ -47,32 +43,36 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::SetMass(float mass) {
-  if (!std::isfinite(mass) || mass <= 0) return Refuse(*this, "mass", mass);
+  if (!std::isfinite(mass) || mass <= 0)
+    return kLog.Refused(GetGameObject().Name(), "mass %g", static_cast<double>(mass));
   mass_ = mass;
   record_->ApplyMassProperties();
 }
 
 void Rigidbody::SetDrag(float drag) {
-  if (!ValidNumber(drag)) return Refuse(*this, "drag", drag);
+  if (!ValidNumber(drag)) return kLog.Refused(GetGameObject().Name(), "drag %g", static_cast<double>(drag));
   drag_ = drag;
   record_->ApplyDamping();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-  if (!ValidNumber(drag)) return Refuse(*this, "angular drag", drag);
+  if (!ValidNumber(drag))
+    return kLog.Refused(GetGameObject().Name(), "angular drag %g", static_cast<double>(drag));
   angularDrag_ = drag;
   record_->ApplyDamping();
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
   if (!ValidNumber(radiansPerSecond) && !std::isinf(radiansPerSecond))
-    return Refuse(*this, "maximum angular velocity", radiansPerSecond);
+    return kLog.Refused(GetGameObject().Name(), "maximum angular velocity %g",
+                        static_cast<double>(radiansPerSecond));
   maxAngularVelocity_ = radiansPerSecond;
   record_->DriveLimitChanged();
 }
 
 void Rigidbody::SetSleepThreshold(float speed) {
-  if (!ValidNumber(speed)) return Refuse(*this, "sleep threshold", speed);
+  if (!ValidNumber(speed))
+    return kLog.Refused(GetGameObject().Name(), "sleep threshold %g", static_cast<double>(speed));
   sleepThreshold_ = speed;
   Body().setSleepingThresholds(speed, speed);
 }

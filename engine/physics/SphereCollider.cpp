@@ -17,8 +17,7 @@ constexpr Log kLog("SphereCollider");
 
 void SphereCollider::SetRadius(float radius) {
   if (!(radius >= 0)) {
-    kLog.Warning("SphereCollider on \"%s\": radius %g refused", GetGameObject().Name().c_str(),
-                 static_cast<double>(radius));
+    kLog.Refused(GetGameObject().Name(), "radius %g", static_cast<double>(radius));
     return;
   }
   radius_ = radius;

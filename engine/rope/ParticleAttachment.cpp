@@ -31,8 +31,7 @@ void ParticleAttachment::SetOffset(Vec3 localOffset) {
 
 void ParticleAttachment::SetParticles(int first, int count) {
   if (count < 1) {
-    kLog.Warning("ParticleAttachment on \"%s\": particle count %d refused", GetGameObject().Name().c_str(),
-                 count);
+    kLog.Refused(GetGameObject().Name(), "particle count %d", count);
     return;
   }
   first_ = first;

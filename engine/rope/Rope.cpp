@@ -29,15 +29,9 @@ int ParticlesFor(float length, float resolution) {
 
 }  // namespace
 
-bool Rope::Refuse(const char* what, float value) const {
-  kLog.Warning("Rope on \"%s\": %s %g refused", GetGameObject().Name().c_str(), what,
-               static_cast<double>(value));
-  return true;
-}
-
 void Rope::SetLength(float length) {
   if (!(length > 0 && std::isfinite(length)) || ParticlesFor(length, resolution_) > kMaxParticles) {
-    Refuse("length", length);
+    kLog.Refused(GetGameObject().Name(), "length %g", static_cast<double>(length));
     return;
   }
   length_ = length;
@@ -47,7 +41,7 @@ void Rope::SetLength(float length) {
 void Rope::SetResolution(float particlesPerUnit) {
   if (!(particlesPerUnit > 0 && std::isfinite(particlesPerUnit)) ||
       ParticlesFor(length_, particlesPerUnit) > kMaxParticles) {
-    Refuse("resolution", particlesPerUnit);
+    kLog.Refused(GetGameObject().Name(), "resolution %g", static_cast<double>(particlesPerUnit));
     return;
   }
   resolution_ = particlesPerUnit;
@@ -56,7 +50,7 @@ void Rope::SetResolution(float particlesPerUnit) {
 
 void Rope::SetStretchingScale(float scale) {
   if (!(scale > 0 && std::isfinite(scale))) {
-    Refuse("stretching scale", scale);
+    kLog.Refused(GetGameObject().Name(), "stretching scale %g", static_cast<double>(scale));
     return;
   }
   stretchingScale_ = scale;
@@ -64,7 +58,7 @@ void Rope::SetStretchingScale(float scale) {
 
 void Rope::SetBendingStiffness(float stiffness) {
   if (!(stiffness >= 0 && stiffness <= 1)) {
-    Refuse("bending stiffness", stiffness);
+    kLog.Refused(GetGameObject().Name(), "bending stiffness %g", static_cast<double>(stiffness));
     return;
   }
   bendingStiffness_ = stiffness;
@@ -72,7 +66,7 @@ void Rope::SetBendingStiffness(float stiffness) {
 
 void Rope::SetDamping(float perSecond) {
   if (!(perSecond >= 0 && std::isfinite(perSecond))) {
-    Refuse("damping", perSecond);
+    kLog.Refused(GetGameObject().Name(), "damping %g", static_cast<double>(perSecond));
     return;
   }
   damping_ = perSecond;
@@ -80,7 +74,7 @@ void Rope::SetDamping(float perSecond) {
 
 void Rope::SetGravityScale(float scale) {
   if (!std::isfinite(scale)) {
-    Refuse("gravity scale", scale);
+    kLog.Refused(GetGameObject().Name(), "gravity scale %g", static_cast<double>(scale));
     return;
   }
   gravityScale_ = scale;
@@ -88,7 +82,7 @@ void Rope::SetGravityScale(float scale) {
 
 void Rope::SetMass(float mass) {
   if (!(mass > 0 && std::isfinite(mass))) {
-    Refuse("mass", mass);
+    kLog.Refused(GetGameObject().Name(), "mass %g", static_cast<double>(mass));
     return;
   }
   mass_ = mass;
@@ -96,7 +90,7 @@ void Rope::SetMass(float mass) {
 
 void Rope::SetSubsteps(int substeps) {
   if (substeps < 1 || substeps > 64) {
-    Refuse("sub-step count", static_cast<float>(substeps));
+    kLog.Refused(GetGameObject().Name(), "sub-step count %d", substeps);
     return;
   }
   substeps_ = substeps;
@@ -104,7 +98,7 @@ void Rope::SetSubsteps(int substeps) {
 
 void Rope::SetIterations(int iterations) {
   if (iterations < 1 || iterations > 64) {
-    Refuse("iteration count", static_cast<float>(iterations));
+    kLog.Refused(GetGameObject().Name(), "iteration count %d", iterations);
     return;
   }
   iterations_ = iterations;
@@ -112,7 +106,7 @@ void Rope::SetIterations(int iterations) {
 
 void Rope::SetParticleRadius(float radius) {
   if (!(radius >= 0 && std::isfinite(radius))) {
-    Refuse("particle radius", radius);
+    kLog.Refused(GetGameObject().Name(), "particle radius %g", static_cast<double>(radius));
     return;
   }
   particleRadius_ = radius;
@@ -120,7 +114,7 @@ void Rope::SetParticleRadius(float radius) {
 
 void Rope::SetFriction(float friction) {
   if (!(friction >= 0 && std::isfinite(friction))) {
-    Refuse("friction", friction);
+    kLog.Refused(GetGameObject().Name(), "friction %g", static_cast<double>(friction));
     return;
   }
   friction_ = friction;

@@ -104,7 +104,6 @@ class Rope : public Component {
     bool gravity;
   };
 
-  bool Refuse(const char* what, float value) const;
   void EnsureLaidOut();
   void Step(float dt);
   void CollectAttachments(float h);

@@ -21,7 +21,7 @@ constexpr Log kSaves("SaveStore");
 TEST(Log, EachLevelReachesTheSinkWithItsSourceAndFormattedText) {
   LogCapture capture;
   kRope.Info("%d particles", 12);
-  kRope.Warning("Rope on \"%s\": %s %g refused", "Line", "length", -1.5);
+  kRope.Refused("Line", "length %g", -1.5);
   kSaves.Error("'%s': %s", "profile.json", "no space left");
   const std::vector<engine::LogRecord> records = capture.Records();
   ASSERT_EQ(records.size(), 3u);
