@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/feedback/SoundPlayer.h"
+#include "game/player/AutoDestroy.h"
 
 namespace game {
 
@@ -231,6 +232,8 @@ GameObject* Dust(const char* name, Transform& parent, bool trail) {
     s.size = {0.35f, 0.6f};
     s.endSize = 2.2f;
     s.shapeRadius = CutsceneFigures::kCageWidth / 2;
+    // The burst is spent well within AutoDestroy's 2 s; then it takes itself away.
+    dust->AddComponent<AutoDestroy>();
   }
   return dust;
 }

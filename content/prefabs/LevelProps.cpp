@@ -22,6 +22,7 @@
 #include "game/player/Ball.h"
 #include "game/player/Barrel.h"
 #include "game/player/Explotion.h"
+#include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
 #include "game/player/Parkor.h"
 #include "game/player/RotateThis.h"
@@ -64,7 +65,8 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro, engine::Transform* pare
   auto* barrel = object->AddComponent<Barrel>();
   barrel->pro = pro;
 
-  // The debris waits, inactive, for the barrel to go off: its blast wakes (and sounds) only then.
+  // The debris waits, inactive, for the barrel to go off: its blast wakes (and sounds) only then. Its
+  // pieces shrink away a while after they are thrown, before the blast clears the debris.
   GameObject* debris = Placed(pro ? "ProBarrelDebris" : "BarrelDebris", prop, parent);
   debris->SetActive(false);
   for (int k = 0; k < kDebrisPieces; ++k) {
@@ -75,6 +77,7 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro, engine::Transform* pare
     piece->AddComponent<engine::BoxCollider>()->SetSize(chunk);
     piece->AddComponent<engine::Rigidbody>()->SetMass(0.3f);
     Look(*piece, engine::Mesh::Box(chunk), pro ? 0x8f1d1d : 0xe0402a);
+    piece->AddComponent<Invisible>();
   }
   GameObject* blast = GameObject::Create("Blast", &debris->GetTransform());
   // The blast's sound; a pro barrel's is deeper.

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/player/AutoPhysics.h"
+#include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
 #include "game/player/RotateThis.h"
 #include "game/player/Rotator.h"
@@ -196,6 +197,24 @@ TEST_F(ShippedPropsTest, ARopePushesTheBallAndTheBallKillsTheEnemyItRollsInto) {
   Run(4, [&] { killed |= enemy->dead; });
   EXPECT_GT(At("Ball").z, ball.z + 0.5f) << "pushed along the shot";
   EXPECT_TRUE(killed);
+}
+
+TEST_F(ShippedPropsTest, TheDebrisShrinksAwayBeforeTheBlastClearsIt) {
+  Build(R"([{"kind": "barrel", "position": [0, 0.55, 6]}])");
+  Frames(30);
+  GameObject* projectile = Fire({0, 0.55f, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  Frames(1);
+  Handle<GameObject> debris = GameObject::Find("BarrelDebris");
+  ASSERT_TRUE(debris && debris->ActiveSelf());
+  const engine::Transform& piece = *debris->GetTransform().GetChild(0);
+  Run(game::Invisible::kDelay - 0.1f);
+  EXPECT_EQ(piece.LocalScale(), Vec3::One()) << "thrown whole";
+  Run(game::Invisible::kShrinkTime + 0.2f);
+  EXPECT_EQ(piece.LocalScale(), Vec3::Zero()) << "shrunk away";
+  ASSERT_TRUE(debris) << "the blast clears it only later";
+  Run(5.5f - game::Invisible::kDelay - game::Invisible::kShrinkTime);
+  EXPECT_FALSE(debris);
 }
 
 TEST_F(ShippedPropsTest, SpinnersTurnEitherWayAndASwayerSwingsAsFarEitherSideOfItsPlace) {
