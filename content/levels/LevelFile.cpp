@@ -140,24 +140,28 @@ class Reader {
   }
 
   LevelProp Prop() const {
-    static const std::map<std::string, LevelProp::Kind> kinds = {
-        {"barrel", LevelProp::Kind::Barrel},   {"proBarrel", LevelProp::Kind::ProBarrel},
-        {"box", LevelProp::Kind::Box},         {"weight", LevelProp::Kind::Weight},
-        {"ball", LevelProp::Kind::Ball},       {"pole", LevelProp::Kind::Pole},
-        {"spinner", LevelProp::Kind::Spinner}, {"soundZone", LevelProp::Kind::SoundZone}};
+    using Kind = LevelProp::Kind;
+    static const std::map<std::string, Kind> kinds = {
+        {"barrel", Kind::Barrel},   {"proBarrel", Kind::ProBarrel}, {"box", Kind::Box},
+        {"weight", Kind::Weight},   {"ball", Kind::Ball},           {"pole", Kind::Pole},
+        {"spinner", Kind::Spinner}, {"swayer", Kind::Swayer},       {"soundZone", Kind::SoundZone}};
     ObjectWith({"kind", "position", "rotation", "size", "speed"});
     const Reader kind = Field("kind");
     const auto found = kind.value_.is_string() ? kinds.find(kind.value_.get<std::string>()) : kinds.end();
     if (found == kinds.end())
-      kind.Fail("expected one of barrel, proBarrel, box, weight, ball, pole, spinner, soundZone");
+      kind.Fail("expected one of barrel, proBarrel, box, weight, ball, pole, spinner, swayer, soundZone");
     LevelProp prop;
     prop.kind = found->second;
     prop.position = Field("position").Vec3();
     if (Has("rotation")) prop.rotation = Field("rotation").Vec3();
     if (Has("size")) prop.size = Field("size").Vec3(true);
     if (Has("speed")) {
-      if (prop.kind != LevelProp::Kind::Spinner) Field("speed").Fail("only a spinner has a speed");
-      prop.speed = Field("speed").Number(0, 255);
+      if (prop.kind == Kind::Spinner)
+        prop.speed = Field("speed").Number(-255, 255);
+      else if (prop.kind == Kind::Swayer)
+        prop.speed = Field("speed").Number(0, 255);
+      else
+        Field("speed").Fail("only a spinner or a swayer has a speed");
     }
     return prop;
   }

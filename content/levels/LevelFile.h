@@ -22,14 +22,15 @@ struct LevelBox {
 };
 
 // A prop of the level: an explosive barrel (normal or pro), a loose box, a weight hanging on a key, a
-// rolling ball, a breakable pole, a spinning prop or a sound zone.
+// rolling ball, a breakable pole, a spinning or a swaying prop or a sound zone.
 struct LevelProp {
-  enum class Kind { Barrel, ProBarrel, Box, Weight, Ball, Pole, Spinner, SoundZone };
+  enum class Kind { Barrel, ProBarrel, Box, Weight, Ball, Pole, Spinner, Swayer, SoundZone };
   Kind kind = Kind::Box;
   engine::Vec3 position;
   engine::Vec3 rotation;  // Euler degrees
   engine::Vec3 size{1, 1, 1};
-  float speed = 30;  // a spinner's turn, degrees per second (0 to 255)
+  // Degrees per second: a spinner's turn (below 0 the other way round), a swayer's fastest turn.
+  float speed = 30;
 };
 
 // An enemy of the level: its kind, where its feet stand, the route waypoint (floor) it is fought from and
@@ -93,12 +94,14 @@ class LevelFileError : public std::runtime_error {
 //     "cutscene": { "position": [x, y, z], "heading": degrees },
 //     "newGun": gun id }
 //   box: { "position": [x, y, z], "size": [x, y, z], "rotation": [x, y, z], "color": "#rrggbb" }
-//   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "soundZone",
+//   prop: { "kind": "barrel" | "proBarrel" | "box" | "weight" | "ball" | "pole" | "spinner" | "swayer" |
+//                   "soundZone",
 //           "position": [x, y, z], "rotation": [x, y, z], "size": [x, y, z], "speed": degrees per second }
 //   enemy: { "kind": "thug" | "heavy" | "skeleton" | "shouter" | "boss", "position": [x, y, z],
 //            "floor": waypoint index, "armed": true | false, "pursuitDelay": seconds, "size": factor }
 //
-// "props" is optional, and so are a prop's "rotation", "size" and "speed" (spinners only, 0 to 255).
+// "props" is optional, and so are a prop's "rotation", "size" and "speed" (spinners, −255 to 255, below 0
+// turning the other way round, and swayers, 0 to 255, which swing to and fro about the vertical).
 // "rotation" and "color" of a box are optional, as are "walls", "water" and "killZone"; a route has at
 // least two waypoints. "enemies" is optional: an enemy's "position" is where its feet stand (it faces −Z,
 // towards the player coming along +Z), its "floor" is the index of the route waypoint it is fought from

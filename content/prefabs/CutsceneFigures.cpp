@@ -15,6 +15,7 @@
 #include "game/cutscenes/FirstCutSceneManager.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/feedback/SoundPlayer.h"
+#include "game/player/AutoDestroy.h"
 
 namespace game {
 
@@ -235,6 +236,8 @@ GameObject* Dust(const char* name, Transform& parent, bool trail) {
     s.size = {0.35f, 0.6f};
     s.endSize = 2.2f;
     s.shapeRadius = CutsceneFigures::kCageWidth / 2;
+    // The burst is spent well within AutoDestroy's 2 s; then it takes itself away.
+    dust->AddComponent<AutoDestroy>();
   }
   return dust;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/sound/ClipBank.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -21,8 +22,11 @@
 #include "game/player/Ball.h"
 #include "game/player/Barrel.h"
 #include "game/player/Explotion.h"
+#include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
 #include "game/player/Parkor.h"
+#include "game/player/RotateThis.h"
+#include "game/player/Rotator.h"
 #include "game/player/StaticRotate.h"
 
 namespace game {
@@ -61,7 +65,8 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro, engine::Transform* pare
   auto* barrel = object->AddComponent<Barrel>();
   barrel->pro = pro;
 
-  // The debris waits, inactive, for the barrel to go off: its blast wakes (and sounds) only then.
+  // The debris waits, inactive, for the barrel to go off: its blast wakes (and sounds) only then. Its
+  // pieces shrink away a while after they are thrown, before the blast clears the debris.
   GameObject* debris = Placed(pro ? "ProBarrelDebris" : "BarrelDebris", prop, parent);
   debris->SetActive(false);
   for (int k = 0; k < kDebrisPieces; ++k) {
@@ -72,6 +77,7 @@ GameObject* BuildBarrel(const LevelProp& prop, bool pro, engine::Transform* pare
     piece->AddComponent<engine::BoxCollider>()->SetSize(chunk);
     piece->AddComponent<engine::Rigidbody>()->SetMass(0.3f);
     Look(*piece, engine::Mesh::Box(chunk), pro ? 0x8f1d1d : 0xe0402a);
+    piece->AddComponent<Invisible>();
   }
   GameObject* blast = GameObject::Create("Blast", &debris->GetTransform());
   // The blast's sound; a pro barrel's is deeper.
@@ -177,11 +183,41 @@ GameObject* BuildPole(const LevelProp& prop, engine::Transform* parent) {
   return root;
 }
 
+// A negative speed turns the spinner the other way round: about its down axis.
 GameObject* BuildSpinner(const LevelProp& prop, engine::Transform* parent) {
   GameObject* object = Placed("Spinner", prop, parent);
   object->AddComponent<engine::BoxCollider>()->SetSize(prop.size);
   Look(*object, engine::Mesh::RoundedBox(prop.size, 0.05f), 0x9b5cff);
-  object->AddComponent<StaticRotate>()->speed = static_cast<uint8_t>(std::clamp(prop.speed, 0.0f, 255.0f));
+  if (prop.speed < 0)
+    object->AddComponent<RotateThis>()->rotateSpeed = -prop.speed;
+  else
+    object->AddComponent<StaticRotate>()->speed = static_cast<uint8_t>(std::min(prop.speed, 255.0f));
+  return object;
+}
+
+// One swing to and fro: the turn speed, as a share of the fastest, follows a cosine over the period, so
+// that the prop swings as far either side of where it was placed.
+engine::AnimationCurve SwayCurve() {
+  constexpr float kPeriod = LevelProps::kSwayPeriod;
+  constexpr float kSlope = 2 * engine::kPi / kPeriod;  // the cosine's slope where it crosses 0
+  engine::AnimationCurve curve({{0, 1, 0, 0},
+                                {kPeriod / 4, 0, -kSlope, -kSlope},
+                                {kPeriod / 2, -1, 0, 0},
+                                {kPeriod * 3 / 4, 0, kSlope, kSlope},
+                                {kPeriod, 1, 0, 0}});
+  curve.SetWrap(engine::AnimationCurve::Wrap::Loop);
+  return curve;
+}
+
+// Swings about the vertical. Its Rotator turns by curve × speed each frame, so the speed in degrees per
+// second is shared out over the game's frames.
+GameObject* BuildSwayer(const LevelProp& prop, engine::Transform* parent) {
+  GameObject* object = Placed("Swayer", prop, parent);
+  object->AddComponent<engine::BoxCollider>()->SetSize(prop.size);
+  Look(*object, engine::Mesh::RoundedBox(prop.size, 0.05f), 0x2ec4b6);
+  auto* rotator = object->AddComponent<Rotator>();
+  rotator->curve = SwayCurve();
+  rotator->speed = prop.speed / LevelProps::kFramesPerSecond;
   return object;
 }
 
@@ -215,6 +251,8 @@ GameObject* LevelProps::Build(const LevelProp& prop, engine::Transform* parent) 
       return BuildPole(prop, parent);
     case LevelProp::Kind::Spinner:
       return BuildSpinner(prop, parent);
+    case LevelProp::Kind::Swayer:
+      return BuildSwayer(prop, parent);
     case LevelProp::Kind::SoundZone:
       return BuildSoundZone(prop, parent);
   }

@@ -6,8 +6,9 @@
 namespace game {
 
 // Builds the props of a level file: barrels with their debris and blast, loose boxes, weights on keys,
-// balls, breakable poles, spinners and sound zones. Every prop is a child of the level's "Props" object
-// and everything that moves has a rigid body, so that ropes, blasts and barrels can act on all of them.
+// balls, breakable poles, spinners, swayers and sound zones. Every prop is a child of the level's "Props"
+// object and everything that moves has a rigid body, so that ropes, blasts and barrels can act on all of
+// them.
 class LevelProps {
  public:
   static constexpr float kProForce = 6000;
@@ -21,6 +22,9 @@ class LevelProps {
   static constexpr float kWeightRelease = 90;
   // How fast the stripes of the weight's marker line run, in texture lengths per second.
   static constexpr float kMarkerScroll = 1.5f;
+  // A swayer swings there and back in this many seconds, at the frame rate the game runs at.
+  static constexpr float kSwayPeriod = 4;
+  static constexpr float kFramesPerSecond = 60;
 
   static engine::GameObject* Build(const LevelProp& prop, engine::Transform* parent = nullptr);
   // Builds every prop of `level` under a new root object "Props" and returns it.

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,10 @@ void AnimationCurve::AddKey(Key key) {
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
+  if (const float length = keys_.back().time - keys_.front().time; wrap_ == Wrap::Loop && length > 0) {
+    const float into = std::fmod(time - keys_.front().time, length);
+    time = keys_.front().time + (into < 0 ? into + length : into);
+  }
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   auto next =

@@ -5,9 +5,12 @@
 namespace engine {
 
 // A float over time through keys joined by cubic Hermite segments, each key with its own in and out
-// slopes. Before the first key and after the last the curve holds the end value; with no keys it is 0.
+// slopes. Before the first key and after the last the curve holds the end value, or repeats the span
+// between them when it loops; with no keys it is 0.
 class AnimationCurve {
  public:
+  enum class Wrap { Clamp, Loop };
+
   struct Key {
     float time = 0;
     float value = 0;
@@ -23,10 +26,12 @@ class AnimationCurve {
 
   const std::vector<Key>& Keys() const { return keys_; }
   void AddKey(Key key);
+  void SetWrap(Wrap wrap) { wrap_ = wrap; }
   float Evaluate(float time) const;
 
  private:
   std::vector<Key> keys_;
+  Wrap wrap_ = Wrap::Clamp;
 };
 
 }  // namespace engine

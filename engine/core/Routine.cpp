@@ -51,10 +51,4 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
   w.until = condition;
 }
 
-void WaitForRoutine::await_suspend(Routine::Handle h) const {
-  RoutineWait& w = WaitOf(h);
-  w.kind = RoutineWait::Kind::Routine;
-  w.routineId = routine.id;
-}
-
 }  // namespace engine

@@ -11,13 +11,12 @@ namespace engine {
 
 // What a suspended routine waits for.
 struct RoutineWait {
-  enum class Kind { NextFrame, GameSeconds, RealSeconds, FixedStep, Until, Routine };
+  enum class Kind { NextFrame, GameSeconds, RealSeconds, FixedStep, Until };
   Kind kind = Kind::NextFrame;
   uint64_t sinceFrame = 0;  // the frame the wait began in; frame waits resume in a later frame
   uint64_t sinceStep = 0;
   double resumeAt = 0;
   std::function<bool()> until;
-  uint64_t routineId = 0;
 };
 
 // A timed routine: a coroutine owned by a component and resumed by the engine's scheduler.
@@ -71,7 +70,6 @@ uint64_t CurrentFrame();
 uint64_t CurrentStep();
 double CurrentGameTime();
 double CurrentRealTime();
-bool RoutineRunning(uint64_t id);
 
 struct WaitBase {
   bool await_ready() const noexcept { return false; }
@@ -108,14 +106,6 @@ struct WaitUntil {
   std::function<bool()> condition;
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle h) const;
-  void await_resume() const noexcept {}
-};
-
-// Waits for another routine to end (or to be stopped).
-struct WaitForRoutine {
-  RoutineHandle routine;
-  bool await_ready() const { return !detail::RoutineRunning(routine.id); }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };

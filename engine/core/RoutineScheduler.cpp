@@ -34,11 +34,6 @@ void RoutineScheduler::StopAllOf(const Component& owner) {
   Sweep();
 }
 
-bool RoutineScheduler::Running(uint64_t id) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [id](const Entry& e) { return e.id == id && !e.stopped; });
-}
-
 size_t RoutineScheduler::Count() const {
   return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; });
 }
@@ -57,8 +52,6 @@ bool RoutineScheduler::Due(const Entry& e, bool stepPhase) const {
       return clock_.realTime >= w.resumeAt - 1e-6;
     case K::Until:
       return w.until();
-    case K::Routine:
-      return !Running(w.routineId);
     case K::FixedStep:
       return false;
   }

@@ -20,7 +20,6 @@ class RoutineScheduler {
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAllOf(const Component& owner);
-  bool Running(uint64_t id) const;
   size_t Count() const;
 
   // Resumes the routines whose frame, time or condition wait is over.

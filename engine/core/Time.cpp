@@ -56,9 +56,6 @@ double CurrentGameTime() {
 double CurrentRealTime() {
   return C().realTime;
 }
-bool RoutineRunning(uint64_t id) {
-  return Engine::Current().Routines().Running(id);
-}
 }  // namespace detail
 
 }  // namespace engine

@@ -95,19 +95,4 @@ float Input::GetAxis(std::string_view name) {
   return 0;
 }
 
-void Input::LockCursor(bool locked) {
-  if (!g_input || g_input->cursorLocked_ == locked) return;
-  g_input->cursorLocked_ = locked;
-  if (g_input->cursorHandler_) g_input->cursorHandler_(locked);
-}
-
-bool Input::CursorLocked() {
-  return g_input && g_input->cursorLocked_;
-}
-
-void Input::SetCursorHandler(std::function<void(bool locked)> handler) {
-  cursorHandler_ = std::move(handler);
-  if (cursorHandler_) cursorHandler_(cursorLocked_);
-}
-
 }  // namespace engine

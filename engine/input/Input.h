@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,12 +52,6 @@ class Input : public EngineModule {
   static float GetAxis(std::string_view name);
   static Input* Current();
 
-  // Locks the mouse cursor to the window and hides it, so that its movement only turns "Mouse X/Y"
-  // (a debug orbit camera wants that); the window applies it through the handler it sets.
-  static void LockCursor(bool locked);
-  static bool CursorLocked();
-  void SetCursorHandler(std::function<void(bool locked)> handler);
-
  private:
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> pendingEnds_;  // ends of touches that began this frame, for the next frame
@@ -67,8 +60,6 @@ class Input : public EngineModule {
   bool backDown_ = false;
   Vec2 motionQueued_;
   Vec2 motion_;
-  bool cursorLocked_ = false;
-  std::function<void(bool)> cursorHandler_;
 };
 
 }  // namespace engine

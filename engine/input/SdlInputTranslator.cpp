@@ -4,15 +4,6 @@
 
 namespace engine {
 
-SdlInputTranslator::SdlInputTranslator(Input& input) : input_(&input) {
-  input_->SetCursorHandler([](bool locked) { SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE); });
-}
-
-SdlInputTranslator::~SdlInputTranslator() {
-  input_->SetCursorHandler(nullptr);
-  SDL_SetRelativeMouseMode(SDL_FALSE);
-}
-
 void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   windowWidth_ = std::max(1, windowWidth);
   windowHeight_ = std::max(1, windowHeight);

@@ -14,9 +14,7 @@ namespace engine {
 // origin bottom-left, y up; a touch that begins on the bars around that area is not the game's.
 class SdlInputTranslator {
  public:
-  // Also applies the input's cursor lock to the window, through SDL's relative mouse mode.
-  explicit SdlInputTranslator(Input& input);
-  ~SdlInputTranslator();
+  explicit SdlInputTranslator(Input& input) : input_(&input) {}
   SdlInputTranslator(const SdlInputTranslator&) = delete;
   SdlInputTranslator& operator=(const SdlInputTranslator&) = delete;
 

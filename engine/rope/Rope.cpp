@@ -13,7 +13,6 @@
 #include "engine/render/ChainRenderer.h"
 #include "engine/render/RopeRenderer.h"
 #include "engine/rope/ParticleAttachment.h"
-#include "engine/rope/RopeCollider.h"
 
 namespace engine {
 
@@ -188,7 +187,7 @@ void Rope::Step(float dt) {
       if (bending > 0) SolveBending(bending);
     }
     SolveTethers();
-    if (!obstacles_.empty()) SolveCollisions(h);
+    if (!obstacles_.empty()) SolveCollisions();
   }
   ApplyProxyImpulses(dt, h);
   // A pinned particle keeps the pin's velocity, so that a rope let go flies on.
@@ -203,15 +202,12 @@ void Rope::CollectAttachments(float h) {
   pins_.clear();
   proxies_.clear();
   ignoredObjects_.clear();
-  ignoredBodies_.clear();
   GetGameObject().GetComponents(attachments_);
   for (ParticleAttachment* a : attachments_) {
     const std::span<const ParticleAttachment::Hold> holds = a->Holds(*this);
     if (holds.empty()) continue;
     // A rope never collides with what holds it.
     ignoredObjects_.push_back(&a->Target()->GetGameObject());
-    if (Rigidbody* holder = a->Target()->GetGameObject().GetComponentInParent<Rigidbody>())
-      ignoredBodies_.push_back(holder);
     Rigidbody* body = a->CoupledBody();
     for (const ParticleAttachment::Hold& hold : holds) {
       if (roles_[hold.particle] != Role::Free) continue;  // the first attachment holding a particle wins
@@ -259,11 +255,7 @@ void Rope::CollectObstacles(PhysicsWorld& world, float dt) {
   for (Collider* c : candidates_) {
     GameObject& owner = c->GetGameObject();
     if (std::find(ignoredObjects_.begin(), ignoredObjects_.end(), &owner) != ignoredObjects_.end()) continue;
-    if (Rigidbody* body = c->AttachedRigidbody()) {
-      if (std::find(ignoredBodies_.begin(), ignoredBodies_.end(), body) != ignoredBodies_.end()) continue;
-      if (!owner.GetComponent<RopeCollider>() && !body->GetGameObject().GetComponent<RopeCollider>())
-        continue;
-    }
+    if (c->AttachedRigidbody()) continue;
     if (std::optional<RopeObstacle> o = RopeObstacle::FromCollider(*c)) obstacles_.push_back(*o);
   }
 }
@@ -346,9 +338,8 @@ void Rope::SolveTethers() {
   }
 }
 
-void Rope::SolveCollisions(float h) {
+void Rope::SolveCollisions() {
   const int n = ParticleCount();
-  const float particleMass = mass_ / static_cast<float>(n);
   for (int i = 0; i < n; ++i) {
     if (roles_[i] != Role::Free) continue;
     for (const RopeObstacle& o : obstacles_) {
@@ -361,8 +352,6 @@ void Rope::SolveCollisions(float h) {
       const float slideLength = slide.Magnitude();
       const float friction = (friction_ + o.Friction()) * 0.5f;
       if (slideLength > 1e-9f) positions_[i] -= slide * std::min(1.0f, friction * depth / slideLength);
-      if (Rigidbody* body = o.Body())
-        body->AddForceAtPosition(normal * (-depth * particleMass / h), positions_[i], ForceMode::Impulse);
     }
   }
 }

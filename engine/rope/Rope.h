@@ -65,7 +65,8 @@ class Rope : public Component {
   void SetFriction(float friction);
   bool Collisions() const { return collisions_; }
   void SetCollisions(bool on) { collisions_ = on; }
-  // The layers whose colliders are obstacles.
+  // The layers whose static colliders are obstacles; colliders that move with a rigid body never are, so
+  // a rope hanging from a body part does not fight that part.
   int CollisionMask() const { return collisionMask_; }
   void SetCollisionMask(int mask) { collisionMask_ = mask; }
 
@@ -112,7 +113,7 @@ class Rope : public Component {
   void SolveDistances();
   void SolveBending(float stiffness);
   void SolveTethers();
-  void SolveCollisions(float h);
+  void SolveCollisions();
   void ApplyProxyImpulses(float dt, float h);
   void FeedRenderers();
 
@@ -141,7 +142,6 @@ class Rope : public Component {
   std::vector<Proxy> proxies_;
   std::vector<RopeObstacle> obstacles_;
   std::vector<const GameObject*> ignoredObjects_;  // the attachments' targets
-  std::vector<const Rigidbody*> ignoredBodies_;    // and their bodies
   // Scratch lists, kept so that a step allocates nothing.
   std::vector<ParticleAttachment*> attachments_;
   std::vector<Collider*> candidates_;

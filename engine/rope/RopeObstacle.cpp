@@ -23,7 +23,6 @@ std::optional<RopeObstacle> RopeObstacle::FromCollider(const Collider& collider)
   const Vec3 scale = Abs(t.LossyScale());
   RopeObstacle o;
   o.friction_ = collider.Friction();
-  o.body_ = collider.AttachedRigidbody();
   o.center_ = t.TransformPoint(collider.Center());
   if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
     o.kind_ = Kind::Box;

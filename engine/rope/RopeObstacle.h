@@ -7,7 +7,6 @@
 namespace engine {
 
 class Collider;
-class Rigidbody;
 
 // A collider's shape in world space, as a rope particle sees it during one physics step. Boxes, spheres
 // and capsules are supported; other shapes are no obstacle.
@@ -21,8 +20,6 @@ class RopeObstacle {
   float PushOut(Vec3& point, float radius, Vec3& normal) const;
 
   float Friction() const { return friction_; }
-  // The body the collider moves with, null for a static collider.
-  Rigidbody* Body() const { return body_; }
 
  private:
   enum class Kind { Box, Sphere, Capsule };
@@ -37,7 +34,6 @@ class RopeObstacle {
   Vec3 halfExtents_;  // box
   float radius_ = 0;  // sphere and capsule
   float friction_ = 0;
-  Rigidbody* body_ = nullptr;
 };
 
 }  // namespace engine

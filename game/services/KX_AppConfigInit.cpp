@@ -36,7 +36,7 @@ void KX_AppConfigInit::Start() {
     });
   }
   // A phone asks for tracking consent first and starts analytics on any answer; the desktop has no such
-  // prompt (TrackingAuthorization::Applicable), so analytics starts at once.
+  // prompt, so analytics starts at once.
   InitializeAnalytics();
 }
 

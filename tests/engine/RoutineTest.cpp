@@ -153,25 +153,15 @@ TEST_F(Routines, InactiveObjectsCannotStartRoutinesAndDestroyEndsThem) {
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
-TEST_F(Routines, StopByHandleAndWaitForAnother) {
-  struct Waiter : Component {
-    bool finished = false;
-    Routine Forever() {
-      for (;;) co_await NextFrame{};
-    }
-    Routine AwaitOther(RoutineHandle other) {
-      co_await WaitForRoutine{other};
-      finished = true;
-    }
-  };
-  auto* w = host->GetGameObject().AddComponent<Waiter>();
-  RoutineHandle forever = w->StartRoutine(w->Forever());
-  w->StartRoutine(w->AwaitOther(forever));
-  Frames(3);
-  EXPECT_FALSE(w->finished);
-  w->StopRoutine(forever);
-  Frames(1);
-  EXPECT_TRUE(w->finished);
+TEST_F(Routines, StopByHandleEndsThatRoutineAlone) {
+  auto* other = host->GetGameObject().AddComponent<Host>();
+  const RoutineHandle first = host->StartRoutine(host->Counter());
+  other->StartRoutine(other->Counter());
+  Frames(2);
+  host->StopRoutine(first);
+  Frames(2);
+  EXPECT_EQ(host->ticks, 3);
+  EXPECT_EQ(other->ticks, 5);
 }
 
 TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectEndsCleanly) {

@@ -9,7 +9,6 @@
 #include "engine/render/RopeRenderer.h"
 #include "engine/rope/ParticleAttachment.h"
 #include "engine/rope/Rope.h"
-#include "engine/rope/RopeCollider.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
@@ -60,7 +59,6 @@ TEST_F(SteadyFrameAllocationTest, RopesContactsAndQueriesAllocateNothingPerFrame
   sphere->SetRadius(0.3f);
   sphere->SetBounciness(1);
   ball->AddComponent<Rigidbody>();
-  ball->AddComponent<RopeCollider>();
   auto* counter = ball->AddComponent<ContactCounter>();
   auto* probe = ball->AddComponent<GroundProbe>();
 
@@ -70,7 +68,6 @@ TEST_F(SteadyFrameAllocationTest, RopesContactsAndQueriesAllocateNothingPerFrame
   weight->GetTransform().SetPosition({-1, 1.3f, 2});
   weight->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
   weight->AddComponent<Rigidbody>();
-  weight->AddComponent<RopeCollider>();
   auto material = Material::Create(Color::Red());
   for (int i = 0; i < 2; ++i) {
     GameObject* o = GameObject::Create("Rope");

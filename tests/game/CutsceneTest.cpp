@@ -113,7 +113,10 @@ TEST_F(Cutscenes, OpeningCutsceneRunsItsShotsAndHandsOverOnce) {
 
   At(2.75);
   EXPECT_NEAR(scene.cage->GetTransform().LocalPosition().y, cageY, 1e-3);
-  EXPECT_TRUE(scene.cage->GetTransform().GetChild(2)->GetGameObject().ActiveSelf());
+  engine::Transform& landed = *scene.cage->GetTransform().GetChild(2);
+  EXPECT_TRUE(landed.GetGameObject().ActiveSelf());
+  const engine::Handle<GameObject> dust = &landed.GetChild(0)->GetGameObject();
+  ASSERT_EQ(dust->Name(), "Dust");
 
   At(3.3);  // the boss shows up
   EXPECT_TRUE(scene.boss->ActiveSelf());
@@ -123,6 +126,11 @@ TEST_F(Cutscenes, OpeningCutsceneRunsItsShotsAndHandsOverOnce) {
   EXPECT_EQ(scene.Prances->GetComponent<AudioSource>()->Clip(), game::ClipBank::Shared().Clip(43));
   At(3.8);
   EXPECT_NEAR(view.GetTransform().LocalPosition().z, viewZ - 3, 1e-3);
+  At(4.6);
+  EXPECT_TRUE(dust);
+  At(4.8);
+  EXPECT_FALSE(dust) << "the landing's dust is gone 2 s after it rose";
+  EXPECT_EQ(landed.ChildCount(), 1) << "the padlock stays";
 
   At(6.3);
   EXPECT_EQ(State(scene.boss), "GOGO");

@@ -22,3 +22,16 @@ TEST(AnimationCurveTest, FlatKeysEaseInAndOutAndKeysSortByTime) {
   curve.AddKey({0.5f, -4, 0, 0});
   EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), -4);
 }
+
+TEST(AnimationCurveTest, ALoopingCurveRepeatsTheSpanBetweenItsEndKeysBothWays) {
+  AnimationCurve curve = AnimationCurve::Linear(1, 0, 3, 4);
+  curve.SetWrap(AnimationCurve::Wrap::Loop);
+  struct Case {
+    float time, value;
+  };
+  for (const Case c : {Case{2, 2}, Case{4, 2}, Case{6.5f, 3}, Case{0, 2}, Case{-2.5f, 1}, Case{101, 0}})
+    EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-4f) << "at " << c.time;
+  AnimationCurve single({{2, 7, 0, 0}});
+  single.SetWrap(AnimationCurve::Wrap::Loop);
+  EXPECT_FLOAT_EQ(single.Evaluate(5), 7) << "a single key has no span to repeat";
+}

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <vector>
 
 #include "content/sound/ClipBank.h"
-#include "engine/audio/WavFile.h"
 
 using engine::AudioClip;
 using engine::AudioClipPtr;
@@ -114,36 +111,4 @@ TEST(ClipBank, ChimesAreBrightAndBlastsAreDull) {
   // Fanfares and the losing trombone last; clicks and ticks are short.
   for (int longOne : {19, 20, 24}) EXPECT_GT(Bank().Clip(longOne)->Length(), 1.2f);
   for (int shortOne : {15, 26, 33}) EXPECT_LT(Bank().Clip(shortOne)->Length(), 0.1f);
-}
-
-TEST(WavFile, ClipsSurviveARoundTripAndBadFilesAreNamed) {
-  auto dir = std::filesystem::temp_directory_path() / ("knotshot_wav_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  for (int id : {7, 19, 43}) {
-    auto file = dir / (Bank().Clip(id)->Name() + ".wav");
-    engine::WavFile::Write(file, *Bank().Clip(id));
-    AudioClipPtr back = engine::WavFile::Read(file);
-    EXPECT_EQ(back->Samples(), Bank().Clip(id)->Samples());
-    EXPECT_EQ(back->SampleRate(), Bank().Clip(id)->SampleRate());
-    EXPECT_FLOAT_EQ(back->Rms(), Bank().Clip(id)->Rms());
-  }
-  struct Case {
-    std::string content, mentions;
-  } cases[] = {
-      {"hello, not a sound", "not a RIFF/WAVE file"},
-      {std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20), "cut short"},
-  };
-  for (const Case& c : cases) {
-    auto file = dir / "bad.wav";
-    std::ofstream(file, std::ios::binary) << c.content;
-    try {
-      engine::WavFile::Read(file);
-      ADD_FAILURE() << "read " << c.mentions;
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("bad.wav"), std::string::npos) << e.what();
-    }
-  }
-  EXPECT_THROW(engine::WavFile::Read(dir / "missing.wav"), std::runtime_error);
-  std::filesystem::remove_all(dir);
 }

@@ -12,7 +12,6 @@
 #include "engine/render/RopeRenderer.h"
 #include "engine/rope/ParticleAttachment.h"
 #include "engine/rope/Rope.h"
-#include "engine/rope/RopeCollider.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -227,19 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0.3f, true},
         DrapeCase{"Trigger", [](GameObject& o) { o.AddComponent<BoxCollider>()->SetTrigger(true); }, 0.5f,
                   false},
-        DrapeCase{"BodyWithoutRopeCollider",
+        DrapeCase{"Body",
                   [](GameObject& o) {
                     o.AddComponent<BoxCollider>();
                     o.AddComponent<Rigidbody>()->SetKinematic(true);
                   },
-                  0.5f, false},
-        DrapeCase{"BodyWithRopeCollider",
-                  [](GameObject& o) {
-                    o.AddComponent<BoxCollider>();
-                    o.AddComponent<Rigidbody>()->SetKinematic(true);
-                    o.AddComponent<RopeCollider>();
-                  },
-                  0.5f, true}),
+                  0.5f, false}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(RopeTest, CollisionsCanBeSwitchedOffOrMaskedByLayer) {
@@ -255,19 +247,6 @@ TEST_F(RopeTest, CollisionsCanBeSwitchedOffOrMaskedByLayer) {
   rope->SetCollisions(false);
   Seconds(1.5);
   EXPECT_LT(rope->Positions()[15].y, -2) << "switched off";
-}
-
-TEST_F(RopeTest, AContactPushesABodyWithARopeColliderDown) {
-  GameObject* plate = GameObject::Create("Plate");
-  plate->GetTransform().SetPosition({0, 0, 0});
-  plate->AddComponent<BoxCollider>()->SetSize({3, 0.2f, 3});
-  auto* body = plate->AddComponent<Rigidbody>();
-  body->SetUseGravity(false);
-  plate->AddComponent<RopeCollider>();
-  Rope* rope = MakeRope({-1, 0.5f, 0}, Vec3::Right(), 2);
-  rope->SetMass(2);
-  Seconds(1);
-  EXPECT_LT(body->Velocity().y, -0.5f) << "the rope's weight lies on the plate";
 }
 
 TEST_F(RopeTest, TheRenderersOnTheRopeAndItsChildrenReceiveTheParticlePositions) {

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/services/AppServices.h"
-#include "engine/services/TrackingAuthorization.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -99,9 +98,4 @@ TEST_F(AppServicesTest, AFailedCheckLeavesNoDefaultInstance) {
   EXPECT_EQ(services.Result()->status, DependencyStatus::UnavailableMissing);
   EXPECT_STREQ(ToString(services.Result()->status), "UnavailableMissing");
   EXPECT_EQ(services.DefaultInstance(), nullptr);
-}
-
-TEST(TrackingAuthorization, TheDesktopNeverAsks) {
-  EXPECT_FALSE(TrackingAuthorization::Applicable());
-  EXPECT_EQ(TrackingAuthorization::Status(), TrackingAuthorizationStatus::NotApplicable);
 }

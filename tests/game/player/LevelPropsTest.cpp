@@ -8,10 +8,15 @@
 #include "content/prefabs/LevelProps.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/player/AutoPhysics.h"
+#include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
+#include "game/player/RotateThis.h"
+#include "game/player/Rotator.h"
 #include "game/player/StaticRotate.h"
 #include "tests/game/player/RopeFixture.h"
 
@@ -37,9 +42,10 @@ TEST(LevelPropsFileTest, ReadsEveryKindOfPropWithItsDefaults) {
       {"kind": "box", "position": [0, 0, 3], "size": [1, 2, 1]},
       {"kind": "weight", "position": [0, 4, 8]}, {"kind": "ball", "position": [0, 1, 9]},
       {"kind": "pole", "position": [3, 0, 6]}, {"kind": "spinner", "position": [0, 1, 2], "speed": 90},
-      {"kind": "soundZone", "position": [0, 1, 4], "size": [4, 2, 1]}])"),
+      {"kind": "soundZone", "position": [0, 1, 4], "size": [4, 2, 1]},
+      {"kind": "spinner", "position": [0, 5, 2], "speed": -40}, {"kind": "swayer", "position": [0, 5, 6]}])"),
                                                  "level_02.json");
-  ASSERT_EQ(level.props.size(), 8u);
+  ASSERT_EQ(level.props.size(), 10u);
   EXPECT_EQ(level.props[0].kind, LevelProp::Kind::Barrel);
   EXPECT_EQ(level.props[1].kind, LevelProp::Kind::ProBarrel);
   EXPECT_EQ(level.props[1].rotation, Vec3(0, 90, 0));
@@ -48,6 +54,9 @@ TEST(LevelPropsFileTest, ReadsEveryKindOfPropWithItsDefaults) {
   EXPECT_EQ(level.props[6].kind, LevelProp::Kind::Spinner);
   EXPECT_FLOAT_EQ(level.props[6].speed, 90);
   EXPECT_EQ(level.props[7].kind, LevelProp::Kind::SoundZone);
+  EXPECT_FLOAT_EQ(level.props[8].speed, -40) << "a spinner may turn the other way round";
+  EXPECT_EQ(level.props[9].kind, LevelProp::Kind::Swayer);
+  EXPECT_FLOAT_EQ(level.props[9].speed, 30);
   EXPECT_TRUE(LevelFile::Parse(Level("[]"), "level_02.json").props.empty());
 }
 
@@ -59,8 +68,11 @@ TEST(LevelPropsFileTest, ABadPropIsRefusedNamingTheFieldAndTheReason) {
   for (const Case c : {
            Case{R"([{"kind": "crate", "position": [0, 0, 0]}])", "props[0].kind: expected one of barrel"},
            Case{R"([{"kind": "box"}])", "props[0].position: missing"},
-           Case{R"([{"kind": "ball", "position": [0, 0, 0], "speed": 3}])", "props[0].speed: only a spinner"},
-           Case{R"([{"kind": "spinner", "position": [0, 0, 0], "speed": 300}])",
+           Case{R"([{"kind": "ball", "position": [0, 0, 0], "speed": 3}])",
+                "props[0].speed: only a spinner or a swayer"},
+           Case{R"([{"kind": "spinner", "position": [0, 0, 0], "speed": -300}])",
+                "props[0].speed: must be from -255"},
+           Case{R"([{"kind": "swayer", "position": [0, 0, 0], "speed": -5}])",
                 "props[0].speed: must be from 0"},
            Case{R"([{"kind": "box", "position": [0, 0, 0], "colour": "#ffffff"}])",
                 "props[0].colour: unknown field"},
@@ -185,6 +197,51 @@ TEST_F(ShippedPropsTest, ARopePushesTheBallAndTheBallKillsTheEnemyItRollsInto) {
   Run(4, [&] { killed |= enemy->dead; });
   EXPECT_GT(At("Ball").z, ball.z + 0.5f) << "pushed along the shot";
   EXPECT_TRUE(killed);
+}
+
+TEST_F(ShippedPropsTest, TheDebrisShrinksAwayBeforeTheBlastClearsIt) {
+  Build(R"([{"kind": "barrel", "position": [0, 0.55, 6]}])");
+  Frames(30);
+  GameObject* projectile = Fire({0, 0.55f, 3}, Vec3::Forward());
+  ASSERT_TRUE(UntilContact(*projectile));
+  Frames(1);
+  Handle<GameObject> debris = GameObject::Find("BarrelDebris");
+  ASSERT_TRUE(debris && debris->ActiveSelf());
+  const engine::Transform& piece = *debris->GetTransform().GetChild(0);
+  Run(game::Invisible::kDelay - 0.1f);
+  EXPECT_EQ(piece.LocalScale(), Vec3::One()) << "thrown whole";
+  Run(game::Invisible::kShrinkTime + 0.2f);
+  EXPECT_EQ(piece.LocalScale(), Vec3::Zero()) << "shrunk away";
+  ASSERT_TRUE(debris) << "the blast clears it only later";
+  Run(5.5f - game::Invisible::kDelay - game::Invisible::kShrinkTime);
+  EXPECT_FALSE(debris);
+}
+
+TEST_F(ShippedPropsTest, SpinnersTurnEitherWayAndASwayerSwingsAsFarEitherSideOfItsPlace) {
+  Build(R"([{"kind": "spinner", "position": [-6, 5, 5], "speed": 45},
+            {"kind": "spinner", "position": [0, 5, 5], "speed": -45},
+            {"kind": "swayer", "position": [6, 5, 5], "rotation": [0, 30, 0], "speed": 40}])");
+  const GameObject* props = GameObject::Find("Props");
+  const engine::Transform& forwards = *props->GetTransform().GetChild(0);
+  const engine::Transform& backwards = *props->GetTransform().GetChild(1);
+  const engine::Transform& swayer = *props->GetTransform().GetChild(2);
+  ASSERT_NE(backwards.GetGameObject().GetComponent<game::RotateThis>(), nullptr);
+  ASSERT_NE(swayer.GetGameObject().GetComponent<game::Rotator>(), nullptr);
+  Frames(60);
+  EXPECT_NEAR(engine::Quat::Angle(forwards.Rotation(), engine::Quat::Euler(0, 45, 0)), 0, 1);
+  EXPECT_NEAR(engine::Quat::Angle(backwards.Rotation(), engine::Quat::Euler(0, -45, 0)), 0, 1);
+  // Turning at 40°/s at its place and slowing to a stop at either end of a 4 s swing: 40 × 4 / 2π either
+  // side.
+  const float reach = 40 * game::LevelProps::kSwayPeriod / (2 * engine::kPi);
+  float most = 0, least = 0;
+  Run(2 * game::LevelProps::kSwayPeriod - 1, [&] {
+    const float turn = engine::Mathf::DeltaAngle(30, swayer.EulerAngles().y);
+    most = std::max(most, turn);
+    least = std::min(least, turn);
+  });
+  EXPECT_NEAR(most, reach, 1);
+  EXPECT_NEAR(least, -reach, 1);
+  EXPECT_NEAR(engine::Mathf::DeltaAngle(30, swayer.EulerAngles().y), 0, 1) << "back at its place";
 }
 
 TEST_F(ShippedPropsTest, AShotWeightSwingsFromItsKeyAndItsMarkerStopsRunning) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "content/prefabs/EnemyPrefab.h"
 #include "content/prefabs/PooledEffects.h"
 #include "engine/core/Handle.h"
@@ -13,7 +11,6 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/LockedRope.h"
-#include "game/player/TESTINIT.h"
 #include "tests/game/player/RopeFixture.h"
 
 using engine::Color;
@@ -117,30 +114,6 @@ TEST_F(LockedRopeTest, TheRopeHangsFromItsPartAndFollowsIt) {
   ASSERT_FALSE(particles.empty());
   EXPECT_LT(Vec3::Distance(particles[0], {2, 4, 0}), 0.3f) << "the knot is on the part";
   EXPECT_LT(particles.back().y, 3.8f) << "the rest hangs";
-}
-
-TEST_F(LockedRopeTest, TheFixtureTiesAYellowRopeToItsHeadAfterOneAndAHalfSeconds) {
-  GameObject* holder = GameObject::Create("Holder");
-  GameObject* head = GameObject::Create("Head", &holder->GetTransform());
-  head->GetTransform().SetPosition({1, 2, 3});
-  auto* fixture = GameObject::Create("TESTINIT")->AddComponent<game::TESTINIT>();
-  fixture->ropeTemplate = PooledEffects::BindingTemplate(0);
-  fixture->headAPR = head;
-  Run(1.4);
-  EXPECT_EQ(holder->GetTransform().ChildCount(), 1);
-  Run(0.2);
-  ASSERT_EQ(holder->GetTransform().ChildCount(), 2);
-  GameObject& copy = holder->GetTransform().GetChild(1)->GetGameObject();
-  const Vec3 offset = copy.GetTransform().Position() - Vec3(1, 2, 3);
-  EXPECT_NEAR(offset.z, -0.5f, 1e-4f);
-  EXPECT_LE(std::abs(offset.y), 0.15f + 1e-4f);
-  auto* rope = copy.GetTransform().GetChild(0)->GetGameObject().GetComponent<LockedRope>();
-  EXPECT_EQ(rope->_target.Get(), head);
-  EXPECT_FALSE(rope->jointObject->ActiveSelf());
-  Run(0.1);
-  const Color yellow = rope->RopeRenderer->GetMaterial()->GetColor();
-  EXPECT_NEAR(yellow.g, 235.0f / 255, 1e-4f);
-  EXPECT_NEAR(yellow.b, 4.0f / 255, 1e-4f);
 }
 
 TEST_F(LockedRopeTest, TheTieUpHangsFourRedWeightedBindingsOnTheBody) {

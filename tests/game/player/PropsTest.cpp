@@ -5,26 +5,20 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/SFX_Manager.h"
 #include "game/player/AutoDestroy.h"
 #include "game/player/Ball.h"
-#include "game/player/CameraController.h"
 #include "game/player/Invisible.h"
 #include "game/player/Pandoll.h"
 #include "game/player/Parkor.h"
 #include "game/player/RotateThis.h"
 #include "game/player/Rotator.h"
-#include "game/player/SetNamesByOrder.h"
-#include "game/player/SlowmoToggler.h"
 #include "game/player/StaticRotate.h"
 #include "tests/game/player/RopeFixture.h"
 
@@ -37,8 +31,6 @@ namespace {
 
 class PropsTest : public ropetest::RopeFixture {
  protected:
-  engine::Input& input = engine.AddModule<engine::Input>();
-
   // The game's sound effects, played by clip id on one source.
   static game::AudioManager& Sounds() {
     GameObject* object = GameObject::Create("AudioManager");
@@ -105,14 +97,6 @@ TEST_F(PropsTest, ASoundZonePlaysOneOfItsTwoClipsWhenThePlayerWalksIn) {
   EXPECT_TRUE(source->IsPlaying());
 }
 
-TEST_F(PropsTest, TheSlowMotionToggleQuartersTimeAndRestoresIt) {
-  auto* toggler = GameObject::Create("Slowmo")->AddComponent<game::SlowmoToggler>();
-  toggler->Slowmo(true);
-  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.25f);
-  toggler->Slowmo(false);
-  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
-}
-
 TEST_F(PropsTest, ABallBringsDownTheEnemyItTouches) {
   Floor();
   game::Enemy* enemy = SpawnEnemy({0, 0, 0});
@@ -162,42 +146,6 @@ TEST_F(PropsTest, ShortLivedObjectsShrinkOrGoOnTime) {
   EXPECT_EQ(fading->GetTransform().LocalScale(), Vec3::One());
   Run(0.7);
   EXPECT_EQ(fading->GetTransform().LocalScale(), Vec3::Zero());
-}
-
-TEST_F(PropsTest, ChildrenAreNamedByTheirIndex) {
-  GameObject* parent = GameObject::Create("Parent");
-  for (const char* name : {"a", "b", "c"}) GameObject::Create(name, &parent->GetTransform());
-  parent->AddComponent<game::SetNamesByOrder>()->SetNamesByOrderNow();
-  for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(parent->GetTransform().GetChild(k)->GetGameObject().Name(), std::to_string(k));
-}
-
-TEST_F(PropsTest, TheOrbitCameraKeepsItsPitchBetweenItsLimits) {
-  GameObject* camera = GameObject::Create("Main Camera");
-  camera->SetTag("MainCamera");
-  camera->AddComponent<engine::Camera>();
-  GameObject* target = GameObject::Create("APR_Root");
-  target->GetTransform().SetPosition({0, 1, 0});
-  auto* orbit = GameObject::Create("Orbit")->AddComponent<game::CameraController>();
-  orbit->APRRoot = target;
-  std::vector<bool> applied;
-  input.SetCursorHandler([&](bool locked) { applied.push_back(locked); });
-  Frames(1);
-  EXPECT_TRUE(engine::Input::CursorLocked()) << "the cursor is locked and hidden from the first frame";
-  struct Move {
-    float dy, pitch;
-  };
-  for (const Move m : {Move{-300, -45}, Move{40, -25}, Move{-100, -45}, Move{1100, -10}}) {
-    input.QueuePointerMotion({0, m.dy});
-    Frames(1);
-    EXPECT_FLOAT_EQ(orbit->currentY, m.pitch) << "after a move of " << m.dy;
-  }
-  Run(3);
-  EXPECT_NEAR(Vec3::Distance(camera->GetTransform().Position(), target->GetTransform().Position()), 10, 0.1f);
-  engine::Destroy(&orbit->GetGameObject());
-  Frames(1);
-  EXPECT_EQ(applied, (std::vector<bool>{false, true, false}))
-      << "the window is told, and told again when it goes";
 }
 
 }  // namespace
