@@ -244,7 +244,8 @@ void AutoplayBot::StartLevel(UiManager& ui, double now) {
 }
 
 void AutoplayBot::WatchFalls() {
-  for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
+  GameObject::FindGameObjectsWithTag("Enemy", enemies_);
+  for (GameObject* object : enemies_) {
     Enemy* enemy = object->GetComponent<Enemy>();
     if (!enemy || !enemy->fellOff || enemy->hitOrPushed) continue;
     if (std::any_of(fallen_.begin(), fallen_.end(), [&](const auto& e) { return e.Get() == enemy; }))

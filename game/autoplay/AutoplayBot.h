@@ -116,6 +116,8 @@ class AutoplayBot : public engine::EngineModule {
   int shots_ = 0;
   std::vector<std::string> freeFalls_;
   std::vector<engine::Handle<Enemy>> fallen_;
+  // Scratch for the enemies looked at each frame.
+  std::vector<engine::GameObject*> enemies_;
 
   Action planned_ = Action::None;
   engine::Handle<Enemy> plannedTarget_;
