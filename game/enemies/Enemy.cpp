@@ -63,6 +63,7 @@ const engine::AudioClipPtr* Pick(const ClipList& clips, int count) {
 
 void Enemy::Start() {
   jointForce = 1;
+  InstanceMaterials();
   StartRoutine(Init());
   isBoss = GetGameObject().GetComponent<BossActions>() != nullptr;
 }
@@ -379,13 +380,18 @@ void Enemy::ToggleMaterial(int st, int en) {
   for (int k = std::max(st, 0); k < en; ++k) {
     engine::Renderer* renderer = At(renderers, static_cast<size_t>(k));
     if (!renderer) continue;
-    std::vector<std::shared_ptr<engine::Material>> materials = renderer->GetMaterials();
-    for (const auto& material : materials)
+    // The part's own instances (made at the start): greying one enemy leaves the rest of its kind alone.
+    for (const auto& material : renderer->InstancedMaterials())
       engine::Tweens::ToOn(
           *renderer, [material] { return material->GetColor(); },
           [material](engine::Color c) { material->SetColor(c); }, kGrey, kGreyTime);
-    renderer->SetMaterials(materials);
   }
+}
+
+void Enemy::InstanceMaterials() {
+  // Made now rather than at the death, so that the death's greying copies nothing mid-play.
+  for (const auto& handle : renderers)
+    if (engine::Renderer* renderer = handle.Get()) renderer->InstancedMaterials();
 }
 
 engine::Routine Enemy::ToggleBodies(int st, int en, bool toggle, float delay) {

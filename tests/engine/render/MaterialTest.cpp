@@ -51,6 +51,23 @@ TEST_F(MaterialTest, ReassigningTheOwnListKeepsInstancesOwnButSharedOnesShared) 
   EXPECT_NE(a->GetMaterial(), shared);  // a shared material given back is copied again on request
 }
 
+TEST_F(MaterialTest, InstancedMaterialsViewTheOwnListCopyingOnlyWhatIsStillShared) {
+  auto second = Material::Create(Color::White());
+  a->SetSharedMaterials({shared, second});
+  const auto first = a->InstancedMaterials();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_NE(first[0], shared);
+  EXPECT_NE(first[1], second);
+  EXPECT_EQ(first.data(), a->SharedMaterials().data());  // the renderer's own list, not a copy
+  const std::vector<std::shared_ptr<Material>> own(first.begin(), first.end());
+  EXPECT_EQ(a->GetMaterials(), own);
+  a->SetMaterials({own[0], second});
+  const auto again = a->InstancedMaterials();
+  EXPECT_EQ(again[0], own[0]);  // an instance stays
+  EXPECT_NE(again[1], second);  // a shared one is copied
+  EXPECT_EQ(b->SharedMaterial(), shared);
+}
+
 TEST_F(MaterialTest, OnlyActiveEnabledRenderersDraw) {
   auto visible = [&](Renderer* r) {
     return std::find(Renderer::Visible().begin(), Renderer::Visible().end(), r) != Renderer::Visible().end();
