@@ -413,17 +413,20 @@ std::optional<AutoplayBot::Shot> AutoplayBot::NextShot(const PlayerMovement& wal
   if (current && Standing(*current))
     if (std::optional<Shot> shot = ShotAt(*current, gun)) return shot;
   const Vec3 from = walker.GetTransform().Position();
-  std::vector<std::pair<float, Enemy*>> nearest;
+  nearest_.clear();
   for (const engine::Handle<Enemy>& handle : walker._enemys) {
     Enemy* enemy = handle.Get();
     const GameObject* body = enemy ? PartOf(*enemy, EnemyPrefab::kBody) : nullptr;
     if (!body || enemy == current || !Standing(*enemy)) continue;
     const float distance = Vec3::Distance(from, body->GetTransform().Position());
-    if (distance <= PlayerMovement::kIgnoreDistance) nearest.emplace_back(distance, enemy);
+    if (distance <= PlayerMovement::kIgnoreDistance) nearest_.emplace_back(distance, enemy);
   }
-  std::stable_sort(nearest.begin(), nearest.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [distance, enemy] : nearest)
+  // Nearest first, equals in the floor's order: an insertion sort is stable and, unlike std::stable_sort,
+  // needs no buffer of its own.
+  for (size_t k = 1; k < nearest_.size(); ++k)
+    for (size_t j = k; j > 0 && nearest_[j].first < nearest_[j - 1].first; --j)
+      std::swap(nearest_[j], nearest_[j - 1]);
+  for (const auto& [distance, enemy] : nearest_)
     if (std::optional<Shot> shot = ShotAt(*enemy, gun)) return shot;
   return std::nullopt;
 }
