@@ -7,6 +7,7 @@
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/BossActions.h"
 #include "game/enemies/EmoteController.h"
@@ -381,10 +382,9 @@ void Enemy::ToggleMaterial(int st, int en) {
     engine::Renderer* renderer = At(renderers, static_cast<size_t>(k));
     if (!renderer) continue;
     // The part's own instances (made at the start): greying one enemy leaves the rest of its kind alone.
-    for (const auto& material : renderer->InstancedMaterials())
-      engine::Tweens::ToOn(
-          *renderer, [material] { return material->GetColor(); },
-          [material](engine::Color c) { material->SetColor(c); }, kGrey, kGreyTime);
+    const size_t materials = renderer->InstancedMaterials().size();
+    for (size_t m = 0; m < materials; ++m)
+      engine::Tweens::MaterialColor(*renderer, static_cast<uint32_t>(m), kGrey, kGreyTime);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -66,6 +68,33 @@ TEST_F(MaterialTest, InstancedMaterialsViewTheOwnListCopyingOnlyWhatIsStillShare
   EXPECT_EQ(again[0], own[0]);  // an instance stays
   EXPECT_NE(again[1], second);  // a shared one is copied
   EXPECT_EQ(b->SharedMaterial(), shared);
+}
+
+TEST_F(MaterialTest, AColourTweenChangesOnlyTheRenderersOwnMaterialAndEndsWithIt) {
+  a->GetMaterial();
+  Tweens::MaterialColor(*a, 0, Color::Green(), 0.1f);
+  Run(0.2);
+  EXPECT_EQ(a->SharedMaterial()->GetColor(), Color::Green());
+  EXPECT_EQ(shared->GetColor(), Color::Red());
+
+  Tweens::MaterialColor(*b, 0, Color::Blue(), 1);  // on the shared material, which `b` still holds
+  Tweens::MaterialColor(*b, 3, Color::Blue(), 1);  // no such entry: the tween has nothing to colour
+  Run(0.1);
+  EXPECT_NE(shared->GetColor(), Color::Red());
+  Destroy(&b->GetGameObject());
+  Run(0.02);  // the renderer goes at the end of this frame
+  const Color last = shared->GetColor();
+  EXPECT_NE(last, Color::Blue());
+  Run(1);
+  EXPECT_EQ(shared->GetColor(), last);  // the tween ended with its renderer
+}
+
+TEST_F(MaterialTest, MakingAColourTweenAllocatesOnlyTheTween) {
+  a->GetMaterial();
+  for (int k = 0; k < 5; ++k) Tweens::MaterialColor(*a, 0, Color::Green(), 1);  // room for 8 tweens now
+  const auto before = testsupport::HeapAllocations::Now();
+  Tweens::MaterialColor(*a, 0, Color::Blue(), 1);
+  EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 1u);
 }
 
 TEST_F(MaterialTest, OnlyActiveEnabledRenderersDraw) {
