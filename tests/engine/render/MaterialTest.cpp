@@ -89,12 +89,13 @@ TEST_F(MaterialTest, AColourTweenChangesOnlyTheRenderersOwnMaterialAndEndsWithIt
   EXPECT_EQ(shared->GetColor(), last);  // the tween ended with its renderer
 }
 
-TEST_F(MaterialTest, MakingAColourTweenAllocatesOnlyTheTween) {
+TEST_F(MaterialTest, MakingAColourTweenAllocatesAtMostTheTween) {
   a->GetMaterial();
   for (int k = 0; k < 5; ++k) Tweens::MaterialColor(*a, 0, Color::Green(), 1);  // room for 8 tweens now
   const auto before = testsupport::HeapAllocations::Now();
   Tweens::MaterialColor(*a, 0, Color::Blue(), 1);
-  EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 1u);
+  // The tween's block (none when an ended tween's is free); its getter and setter need none.
+  EXPECT_LE((testsupport::HeapAllocations::Now() - before).count, 1u);
 }
 
 TEST_F(MaterialTest, OnlyActiveEnabledRenderersDraw) {
