@@ -1,6 +1,7 @@
 #include "content/prefabs/PooledEffects.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -248,8 +249,9 @@ constexpr std::array<BindingStyle, PooledEffects::kBindingCount> kBindingStyles 
 
 // A binding: the root, its first child with the rope, its knot (four attachments around the part), its
 // renderer and LockedRope, and the weight hanging at the rope's end, off until a body binding needs it.
-// Built inactive so that the rope lays itself out where the copy is placed.
-GameObject* BuildBinding(const BindingStyle& style) {
+// Built inactive so that the rope lays itself out where the copy is placed. Every copy of a style shares
+// the weight's mesh, made once with the template: a hit makes no mesh.
+GameObject* BuildBinding(const BindingStyle& style, const std::shared_ptr<engine::Mesh>& weightMesh) {
   GameObject* root = GameObject::Create(style.name);
   GameObject* object = GameObject::Create("Rope", &root->GetTransform());
   auto* simulation = object->AddComponent<engine::Rope>();
@@ -273,7 +275,7 @@ GameObject* BuildBinding(const BindingStyle& style) {
   weight->GetTransform().SetLocalPosition({0, -style.length * 0.6f, 0});
   auto* weightBody = weight->AddComponent<engine::Rigidbody>();
   auto* joint = weight->AddComponent<engine::FixedJoint>();
-  weight->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(style.weight),
+  weight->AddComponent<engine::MeshRenderer>(weightMesh,
                                              engine::Material::Create(Color::FromHex(0x3b3640), "Weight"));
   weight->SetActive(false);
   auto* end = object->AddComponent<engine::ParticleAttachment>();
@@ -305,7 +307,8 @@ engine::Prefab PooledEffects::BindingTemplate(int index) {
     throw std::out_of_range("binding template " + std::to_string(index) + ": templates run from 0 to " +
                             std::to_string(kBindingCount - 1));
   const BindingStyle& style = kBindingStyles[static_cast<size_t>(index)];
-  return [&style] { return BuildBinding(style); };
+  return
+      [&style, weightMesh = engine::Mesh::Sphere(style.weight)] { return BuildBinding(style, weightMesh); };
 }
 
 int PooledEffects::Amount(int poolId) {

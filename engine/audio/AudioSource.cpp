@@ -40,7 +40,12 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   if (!clip_ || !IsActiveAndEnabled() || !system_) return;
-  voice_ = std::make_unique<AudioVoice>(*system_, clip_, loop_, 1.0f);
+  // Playing again what the voice holds restarts it: a sound started over and over (a gun's shot) takes
+  // no new voice each time.
+  if (voice_ && voice_->Clip() == clip_ && voice_->VolumeScale() == 1.0f)
+    voice_->Stop();
+  else
+    voice_ = std::make_unique<AudioVoice>(*system_, clip_, loop_, 1.0f);
   voice_->Play(startTime_, Params(1));
   startTime_ = 0;
 }

@@ -36,8 +36,7 @@ template <class Pred>
 void ForEachLoadedObject(Pred pred) {
   Engine& engine = Engine::Current();
   for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
-    for (GameObject* o : scene->AllObjects())
-      if (!pred(o)) return;
+    if (!scene->ForEachObject(pred)) return;
 }
 }  // namespace
 
@@ -61,11 +60,16 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
+  FindGameObjectsWithTag(tag, out);
+  return out;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+  out.clear();
   ForEachLoadedObject([&](GameObject* o) {
     if (o->tag_ == tag && !o->destroyQueued_ && o->ActiveInHierarchy()) out.push_back(o);
     return true;
   });
-  return out;
 }
 
 bool GameObject::DestroyQueuedInHierarchy() const {

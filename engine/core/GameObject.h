@@ -24,6 +24,8 @@ class GameObject final : public Object {
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // The same into `out` (cleared first), which keeps its capacity from call to call.
+  static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
   ~GameObject() override;
 

@@ -23,6 +23,14 @@ class Scene {
   const std::vector<GameObject*>& RootObjects() const { return roots_; }
   // Every object of the scene in creation order.
   std::vector<GameObject*> AllObjects() const;
+  // Calls `visit` on every object in creation order, without copying the list, until it returns false
+  // (then returns false). `visit` must not create objects.
+  template <class Visit>
+  bool ForEachObject(Visit&& visit) const {
+    for (const auto& object : objects_)
+      if (!visit(object.get())) return false;
+    return true;
+  }
 
   // Registers a scene-singleton slot: it is set to null when this scene unloads.
   template <class T>

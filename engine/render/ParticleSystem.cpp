@@ -38,6 +38,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
+  // Room for the most particles at once, so that a pooled effect's later plays allocate nothing.
+  particles_.reserve(static_cast<size_t>(std::max(settings_.maxParticles, 0)));
   playing_ = true;
   time_ = 0;
   emitCarry_ = 0;

@@ -49,6 +49,11 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::GetMaterials() {
+  const std::span<const std::shared_ptr<Material>> instances = InstancedMaterials();
+  return {instances.begin(), instances.end()};
+}
+
+std::span<const std::shared_ptr<Material>> Renderer::InstancedMaterials() {
   for (size_t i = 0; i < materials_.size(); ++i) Instance(i);
   return materials_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,9 @@ class Renderer : public Component {
   std::shared_ptr<Material> GetMaterial();
   // Own instances of every material, copied where not yet done.
   std::vector<std::shared_ptr<Material>> GetMaterials();
+  // The same instances as a view of the renderer's own list: no copy of the list, and no copies of
+  // materials already instanced.
+  std::span<const std::shared_ptr<Material>> InstancedMaterials();
   // Assigns the list; entries that are already this renderer's instances stay its own.
   void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
 

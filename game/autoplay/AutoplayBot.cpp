@@ -240,7 +240,8 @@ void AutoplayBot::StartLevel(UiManager& ui, double now) {
 }
 
 void AutoplayBot::WatchFalls() {
-  for (GameObject* object : GameObject::FindGameObjectsWithTag("Enemy")) {
+  GameObject::FindGameObjectsWithTag("Enemy", enemies_);
+  for (GameObject* object : enemies_) {
     Enemy* enemy = object->GetComponent<Enemy>();
     if (!enemy || !enemy->fellOff || enemy->hitOrPushed) continue;
     if (std::any_of(fallen_.begin(), fallen_.end(), [&](const auto& e) { return e.Get() == enemy; }))
@@ -410,17 +411,20 @@ std::optional<AutoplayBot::Shot> AutoplayBot::NextShot(const PlayerMovement& wal
   if (current && Standing(*current))
     if (std::optional<Shot> shot = ShotAt(*current, gun)) return shot;
   const Vec3 from = walker.GetTransform().Position();
-  std::vector<std::pair<float, Enemy*>> nearest;
+  nearest_.clear();
   for (const engine::Handle<Enemy>& handle : walker._enemys) {
     Enemy* enemy = handle.Get();
     const GameObject* body = enemy ? PartOf(*enemy, EnemyBody::kBody) : nullptr;
     if (!body || enemy == current || !Standing(*enemy)) continue;
     const float distance = Vec3::Distance(from, body->GetTransform().Position());
-    if (distance <= PlayerMovement::kIgnoreDistance) nearest.emplace_back(distance, enemy);
+    if (distance <= PlayerMovement::kIgnoreDistance) nearest_.emplace_back(distance, enemy);
   }
-  std::stable_sort(nearest.begin(), nearest.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [distance, enemy] : nearest)
+  // Nearest first, equals in the floor's order: an insertion sort is stable and, unlike std::stable_sort,
+  // needs no buffer of its own.
+  for (size_t k = 1; k < nearest_.size(); ++k)
+    for (size_t j = k; j > 0 && nearest_[j].first < nearest_[j - 1].first; --j)
+      std::swap(nearest_[j], nearest_[j - 1]);
+  for (const auto& [distance, enemy] : nearest_)
     if (std::optional<Shot> shot = ShotAt(*enemy, gun)) return shot;
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -116,6 +117,9 @@ class AutoplayBot : public engine::EngineModule {
   int shots_ = 0;
   std::vector<std::string> freeFalls_;
   std::vector<engine::Handle<Enemy>> fallen_;
+  // Scratch for the enemies looked at each frame, and for the candidates of the next shot by distance.
+  std::vector<engine::GameObject*> enemies_;
+  mutable std::vector<std::pair<float, Enemy*>> nearest_;
 
   Action planned_ = Action::None;
   engine::Handle<Enemy> plannedTarget_;

@@ -7,6 +7,7 @@
 #include "engine/core/tween/ObjectTweens.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/BossActions.h"
 #include "game/enemies/EmoteController.h"
@@ -61,6 +62,7 @@ const engine::AudioClipPtr* Pick(const ClipList& clips, int count) {
 
 void Enemy::Start() {
   jointForce = 1;
+  InstanceMaterials();
   StartRoutine(Init());
   isBoss = GetGameObject().GetComponent<BossActions>() != nullptr;
 }
@@ -377,13 +379,17 @@ void Enemy::ToggleMaterial(int st, int en) {
   for (int k = std::max(st, 0); k < en; ++k) {
     engine::Renderer* renderer = At(renderers, static_cast<size_t>(k));
     if (!renderer) continue;
-    std::vector<std::shared_ptr<engine::Material>> materials = renderer->GetMaterials();
-    for (const auto& material : materials)
-      engine::Tweens::ToOn(
-          *renderer, [material] { return material->GetColor(); },
-          [material](engine::Color c) { material->SetColor(c); }, kGrey, kGreyTime);
-    renderer->SetMaterials(materials);
+    // The part's own instances (made at the start): greying one enemy leaves the rest of its kind alone.
+    const size_t materials = renderer->InstancedMaterials().size();
+    for (size_t m = 0; m < materials; ++m)
+      engine::Tweens::MaterialColor(*renderer, static_cast<uint32_t>(m), kGrey, kGreyTime);
   }
+}
+
+void Enemy::InstanceMaterials() {
+  // Made now rather than at the death, so that the death's greying copies nothing mid-play.
+  for (const auto& handle : renderers)
+    if (engine::Renderer* renderer = handle.Get()) renderer->InstancedMaterials();
 }
 
 engine::Routine Enemy::ToggleBodies(int st, int en, bool toggle, float delay) {

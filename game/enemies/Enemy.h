@@ -129,6 +129,7 @@ class Enemy : public engine::Component {
   void ForceTEST();
   engine::Routine RemoveChizJoints();
   void ToggleMaterial(int st, int en);
+  void InstanceMaterials();
   engine::Routine ToggleBodies(int st, int en, bool toggle, float delay);
   void ToggleApr(bool status);
 

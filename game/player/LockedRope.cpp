@@ -1,11 +1,9 @@
 #include "game/player/LockedRope.h"
 
-#include <memory>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/core/tween/ObjectTweens.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
 
@@ -21,10 +19,7 @@ void LockedRope::Init(engine::Color color, bool joint, engine::GameObject* targe
       attachment->SetTarget(target ? &target->GetTransform() : nullptr);
 
   if (engine::Renderer* renderer = RopeRenderer.Get())
-    if (const std::shared_ptr<engine::Material> material = renderer->GetMaterial())
-      engine::Tweens::ToOn(
-          *renderer, [material] { return material->GetColor(); },
-          [material](engine::Color c) { material->SetColor(c); }, color, kColorTime);
+    if (renderer->GetMaterial()) engine::Tweens::MaterialColor(*renderer, 0, color, kColorTime);
 
   if (joint) {
     if (engine::GameObject* weight = jointObject.Get()) {

@@ -1,13 +1,11 @@
 #include "game/player/RopeGunMover.h"
 
-#include <memory>
-
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/tween/ObjectTweens.h"
 #include "engine/render/ChainRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "game/flow/GameManager.h"
 #include "game/player/LockedRope.h"
 #include "game/progression/PlayerManager.h"
@@ -19,11 +17,7 @@ using engine::GameObject;
 namespace {
 
 void TweenColor(engine::Renderer& renderer, engine::Color color, float duration) {
-  const std::shared_ptr<engine::Material> material = renderer.GetMaterial();
-  if (!material) return;
-  engine::Tweens::ToOn(
-      renderer, [material] { return material->GetColor(); },
-      [material](engine::Color c) { material->SetColor(c); }, color, duration);
+  if (renderer.GetMaterial()) engine::Tweens::MaterialColor(renderer, 0, color, duration);
 }
 
 }  // namespace

@@ -266,6 +266,26 @@ TEST_F(ObjectModel, FindSeesOnlyActiveObjects) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 1u);
 }
 
+// The form that fills a caller's buffer finds the same objects, in creation order, and drops what the
+// buffer held before.
+TEST_F(ObjectModel, FindingByTagIntoABufferReplacesItsContents) {
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  LoadScene([&](Scene&) {
+    first = GameObject::Create("First");
+    first->SetTag("Enemy");
+    GameObject::Create("Other")->SetTag("Player");
+    GameObject::Create("Gone")->SetTag("Enemy");
+    second = GameObject::Create("Second");
+    second->SetTag("Enemy");
+  });
+  GameObject::Find("Gone")->SetActive(false);
+  std::vector<GameObject*> found = {GameObject::Find("Other")};
+  GameObject::FindGameObjectsWithTag("Enemy", found);
+  EXPECT_EQ(found, (std::vector<GameObject*>{first, second}));
+  EXPECT_EQ(found, GameObject::FindGameObjectsWithTag("Enemy"));
+}
+
 TEST_F(ObjectModel, TemplatesAreCopiedByTheirBuilder) {
   LoadScene([](Scene&) {});
   Prefab coin = [] {

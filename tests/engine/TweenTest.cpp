@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/tween/Tweens.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -171,6 +172,26 @@ class TweenTest : public ::testing::Test {
     }
   }
 };
+
+// A tween that has ended and been let go of gives its memory to the next tween of its kind: making one in
+// a steady state allocates nothing (small captures stay in the callables' own storage).
+TEST_F(TweenTest, AnEndedTweensMemoryServesTheNextOne) {
+  Value x;
+  const void* first = nullptr;
+  {
+    auto tween = Tweens::To(x.Get(), x.Set(), 1.0f, 0.1f);
+    first = tween.get();
+    Frames(20);
+    EXPECT_TRUE(tween->IsComplete());
+  }
+  Frames(1);  // the manager lets go of the ended tween
+  const auto before = testsupport::HeapAllocations::Now();
+  auto next = Tweens::To(x.Get(), x.Set(), 2.0f, 0.1f);
+  EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 0u);
+  EXPECT_EQ(static_cast<const void*>(next.get()), first);
+  Frames(20);
+  EXPECT_EQ(x.v, 2.0f);
+}
 
 TEST_F(TweenTest, ReachesEndExactlyAtDurationAndCompletesOnce) {
   Value x{0.1f};

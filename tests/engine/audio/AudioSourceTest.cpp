@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synth.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -72,6 +73,29 @@ TEST_P(AudioSourceTest, PlaysInTimeWithTheFramesAndEnds) {
   if (Mixes()) {
     EXPECT_LT(MixRms(audio.LastMix()), 1e-4f);
   }
+}
+
+// A sound played again starts over, mid-play or after its end, on the voice it already has; a new clip
+// gets a voice of its own.
+TEST_P(AudioSourceTest, PlayingAgainStartsOverWithoutANewVoice) {
+  AudioSource* s = MakeSource();
+  s->Play();
+  for (int frames : {15, 40}) {  // still playing, then ended
+    Frames(frames);
+    const auto before = testsupport::HeapAllocations::Now();
+    s->Play();
+    EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 0u) << "after " << frames << " frames";
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+    Frames(6);
+    EXPECT_NEAR(s->Time(), 0.1f, 0.02f);
+  }
+  const AudioClipPtr longer = SteadyTone(2);
+  s->SetClip(longer);
+  s->Play();
+  Frames(45);
+  EXPECT_TRUE(s->IsPlaying());  // the half-second tone would be over
+  EXPECT_NEAR(s->Time(), 0.75f, 0.02f);
 }
 
 TEST_P(AudioSourceTest, LoopAndPitchShapeThePlayPosition) {
