@@ -14,14 +14,20 @@ int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& ro
   return b ? b->getIslandTag() : -1;
 }
 
+// Island tags are small indices into Bullet's union-find; rows in no island (a negative tag) share entry 0.
+size_t IslandLanes::Key(int island) {
+  return island < 0 ? 0 : static_cast<size_t>(island) + 1;
+}
+
 int& IslandLanes::Slot(int island) {
-  if (lastIsland_ < static_cast<int>(islands_.size()) && islands_[lastIsland_].first == island)
-    return islands_[lastIsland_].second;
-  auto found =
-      std::find_if(islands_.begin(), islands_.end(), [&](const auto& i) { return i.first == island; });
-  if (found == islands_.end()) found = islands_.insert(islands_.end(), {island, 0});
-  lastIsland_ = static_cast<int>(found - islands_.begin());
-  return found->second;
+  const size_t key = Key(island);
+  if (key >= entryOf_.size()) entryOf_.resize(key + 1, -1);
+  int& entry = entryOf_[key];
+  if (entry < 0) {
+    entry = static_cast<int>(islands_.size());
+    islands_.push_back({island, 0});
+  }
+  return islands_[entry].second;
 }
 
 template <typename Each>
@@ -40,8 +46,8 @@ void IslandLanes::ForEachRow(btSolverBody* bodies, btConstraintArray& joints, bt
 
 void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
                         btConstraintArray& friction) {
+  for (const auto& [island, count] : islands_) entryOf_[Key(island)] = -1;
   islands_.clear();
-  lastIsland_ = 0;
   ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow&, int island) { ++Slot(island); });
   // Each island, in the order seen, to the shortest lane so far; rows in no island to the first lane.
   std::array<int, SweepLanes::kCount> length{};

@@ -21,6 +21,7 @@ class IslandLanes {
 
  private:
   int Island(const btSolverBody* bodies, const btSolverConstraint& row) const;
+  static size_t Key(int island);
   int& Slot(int island);  // the island's entry in islands_, added on first sight
   template <typename Each>
   void ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
@@ -28,7 +29,7 @@ class IslandLanes {
 
   // Per island seen: its tag and its row count, then its lane.
   std::vector<std::pair<int, int>> islands_;
-  int lastIsland_ = 0;  // rows of an island mostly follow each other: where the last lookup ended
+  std::vector<int> entryOf_;  // per Key(island): its index in islands_, −1 while unseen
   std::array<std::vector<SweepRow>, SweepLanes::kCount> rows_;
   SweepLanes lanes_;
 };
