@@ -22,9 +22,17 @@ void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
 }
 
-void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+Transform::Placement Transform::Place(Vec3 p, Quat q) {
+  if (!parent_) {
+    localPosition_ = p;
+    localRotation_ = q.Normalized();
+    return {localPosition_, localRotation_};
+  }
+  const Mat4 parentToWorld = parent_->LocalToWorld();
+  const Quat parentRotation = parent_->Rotation();
+  localPosition_ = parentToWorld.Inverse().MultiplyPoint3x4(p);
+  localRotation_ = (parentRotation.Inverse() * q).Normalized();
+  return {parentToWorld.MultiplyPoint3x4(localPosition_), parentRotation * localRotation_};
 }
 
 Vec3 Transform::LossyScale() const {

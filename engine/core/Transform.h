@@ -34,7 +34,14 @@ class Transform {
   Quat Rotation() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
-  void SetPositionAndRotation(Vec3 p, Quat q);
+  void SetPositionAndRotation(Vec3 p, Quat q) { Place(p, q); }
+  // Sets the world position and rotation and returns them as Position() and Rotation() now give them
+  // (rounded through the parent's frame), walking the parent chain once for all of it.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  Placement Place(Vec3 p, Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   // The product of the scales up the chain (exact without rotated non-uniform parents).

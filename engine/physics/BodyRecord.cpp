@@ -309,10 +309,10 @@ void BodyRecord::WriteBack() {
                                    body_.getAngularVelocity().isZero())) {
     return;
   }
-  Transform& t = owner_.GetTransform();
-  t.SetPositionAndRotation(ObjectPositionFromBody(), ToQuat(body_.getWorldTransform().getRotation()));
-  syncedPosition_ = t.Position();
-  syncedRotation_ = t.Rotation();
+  const Transform::Placement placed =
+      owner_.GetTransform().Place(ObjectPositionFromBody(), ToQuat(body_.getWorldTransform().getRotation()));
+  syncedPosition_ = placed.position;
+  syncedRotation_ = placed.rotation;
 }
 
 Vec3 BodyRecord::StepStartVelocity(Vec3 point) const {
