@@ -22,17 +22,26 @@ void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
 }
 
+Transform::Frame Transform::WorldFrame() const {
+  const Mat4 toWorld = LocalToWorld();
+  return {toWorld, toWorld.Inverse(), Rotation()};
+}
+
 Transform::Placement Transform::Place(Vec3 p, Quat q) {
-  if (!parent_) {
-    localPosition_ = p;
-    localRotation_ = q.Normalized();
-    return {localPosition_, localRotation_};
-  }
-  const Mat4 parentToWorld = parent_->LocalToWorld();
-  const Quat parentRotation = parent_->Rotation();
-  localPosition_ = parentToWorld.Inverse().MultiplyPoint3x4(p);
-  localRotation_ = (parentRotation.Inverse() * q).Normalized();
-  return {parentToWorld.MultiplyPoint3x4(localPosition_), parentRotation * localRotation_};
+  if (!parent_) return PlaceIn(nullptr, p, q);
+  const Frame parentFrame = parent_->WorldFrame();
+  return PlaceIn(&parentFrame, p, q);
+}
+
+Transform::Placement Transform::PlaceIn(const Frame* parentFrame, Vec3 p, Quat q) {
+  localPosition_ = parentFrame ? parentFrame->toLocal.MultiplyPoint3x4(p) : p;
+  localRotation_ = (parentFrame ? parentFrame->rotation.Inverse() * q : q).Normalized();
+  return WorldIn(parentFrame);
+}
+
+Transform::Placement Transform::WorldIn(const Frame* parentFrame) const {
+  if (!parentFrame) return {localPosition_, localRotation_};
+  return {parentFrame->toWorld.MultiplyPoint3x4(localPosition_), parentFrame->rotation * localRotation_};
 }
 
 Vec3 Transform::LossyScale() const {
