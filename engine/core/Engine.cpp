@@ -270,7 +270,7 @@ void Engine::Destroy(GameObject* object, float delay) {
     return;
   }
   if (object->destroyQueued_) return;
-  object->destroyQueued_ = true;
+  object->MarkDestroyQueued();
   destroyQueue_.push_back(object);
 }
 
@@ -332,7 +332,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyNow(GameObject& object) {
   Handle<GameObject> self(&object);
-  object.destroyQueued_ = true;
+  object.MarkDestroyQueued();
   // Children go first, so a parent is whole while its children's callbacks run.
   while (self && object.transform_.ChildCount() > 0) {
     Transform* last = object.transform_.GetChild(object.transform_.ChildCount() - 1);

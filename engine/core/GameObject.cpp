@@ -1,11 +1,18 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+namespace {
+// Objects alive with their destruction queued: almost every frame there are none, and then no object
+// needs to walk its parents to know that none of them is going.
+std::atomic<int> queuedObjects{0};
+}  // namespace
 
 GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {}
 
@@ -14,6 +21,13 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
   transform_.DetachFromParent();
   for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  if (destroyQueued_) queuedObjects.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void GameObject::MarkDestroyQueued() {
+  if (destroyQueued_) return;
+  destroyQueued_ = true;
+  queuedObjects.fetch_add(1, std::memory_order_relaxed);
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -73,6 +87,7 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
 }
 
 bool GameObject::DestroyQueuedInHierarchy() const {
+  if (queuedObjects.load(std::memory_order_relaxed) == 0) return false;
   for (const Transform* t = &transform_; t; t = t->Parent())
     if (t->GetGameObject().destroyQueued_) return true;
   return false;

@@ -112,6 +112,7 @@ class GameObject final : public Object {
 
   GameObject(std::string name, Scene& scene);
   void Attach(std::unique_ptr<Component> c);
+  void MarkDestroyQueued();
   void OnParentChanged(bool wasActiveInHierarchy);
   int RootIndex() const;
   template <class T>

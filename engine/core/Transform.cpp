@@ -22,9 +22,26 @@ void Transform::SetRotation(Quat q) {
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * q : q).Normalized();
 }
 
-void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-  SetPosition(p);
-  SetRotation(q);
+Transform::Frame Transform::WorldFrame() const {
+  const Mat4 toWorld = LocalToWorld();
+  return {toWorld, toWorld.Inverse(), Rotation()};
+}
+
+Transform::Placement Transform::Place(Vec3 p, Quat q) {
+  if (!parent_) return PlaceIn(nullptr, p, q);
+  const Frame parentFrame = parent_->WorldFrame();
+  return PlaceIn(&parentFrame, p, q);
+}
+
+Transform::Placement Transform::PlaceIn(const Frame* parentFrame, Vec3 p, Quat q) {
+  localPosition_ = parentFrame ? parentFrame->toLocal.MultiplyPoint3x4(p) : p;
+  localRotation_ = (parentFrame ? parentFrame->rotation.Inverse() * q : q).Normalized();
+  return WorldIn(parentFrame);
+}
+
+Transform::Placement Transform::WorldIn(const Frame* parentFrame) const {
+  if (!parentFrame) return {localPosition_, localRotation_};
+  return {parentFrame->toWorld.MultiplyPoint3x4(localPosition_), parentFrame->rotation * localRotation_};
 }
 
 Vec3 Transform::LossyScale() const {

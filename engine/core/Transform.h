@@ -34,7 +34,26 @@ class Transform {
   Quat Rotation() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
-  void SetPositionAndRotation(Vec3 p, Quat q);
+  void SetPositionAndRotation(Vec3 p, Quat q) { Place(p, q); }
+  // The world pose, as Position() and Rotation() give it.
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  // The world frame children's world poses derive from.
+  struct Frame {
+    Mat4 toWorld;
+    Mat4 toLocal;
+    Quat rotation;
+  };
+  Frame WorldFrame() const;
+  // Sets the world position and rotation and returns them as Position() and Rotation() now give them
+  // (rounded through the parent's frame), walking the parent chain once for all of it.
+  Placement Place(Vec3 p, Quat q);
+  // As Place and as Position() with Rotation(), from the parent's current WorldFrame() (null for a root),
+  // for passes over many siblings that share one parent's frame.
+  Placement PlaceIn(const Frame* parentFrame, Vec3 p, Quat q);
+  Placement WorldIn(const Frame* parentFrame) const;
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   // The product of the scales up the chain (exact without rotated non-uniform parents).

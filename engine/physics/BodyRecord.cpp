@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ParentFrames.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -252,10 +253,9 @@ Vec3 BodyRecord::ObjectPositionFromBody() const {
 
 // ---- Stepping ----
 
-void BodyRecord::SyncFromObject() {
+void BodyRecord::SyncFromObject(ParentFrames& frames) {
   const Transform& t = owner_.GetTransform();
-  const Vec3 p = t.Position();
-  const Quat q = t.Rotation();
+  const auto [p, q] = t.WorldIn(frames.Of(t));
   if (p == syncedPosition_ && bt::SameRotation(q, syncedRotation_)) return;
   // The object was moved by hand: the body jumps there, keeping its velocity.
   const btTransform pose(ToBt(q), ToBt(p + q * centerOfMass_));
@@ -298,7 +298,7 @@ void BodyRecord::RecordStepStart() {
   stepStartAngularVelocity_ = ToVec3(body_.getAngularVelocity());
 }
 
-void BodyRecord::WriteBack() {
+void BodyRecord::WriteBack(ParentFrames& frames) {
   if (moving_) {
     body_.setLinearVelocity(ToBt(velocityBeforeMove_ + ToVec3(body_.getLinearVelocity()) - moveVelocity_));
     body_.setAngularVelocity(
@@ -310,9 +310,11 @@ void BodyRecord::WriteBack() {
     return;
   }
   Transform& t = owner_.GetTransform();
-  t.SetPositionAndRotation(ObjectPositionFromBody(), ToQuat(body_.getWorldTransform().getRotation()));
-  syncedPosition_ = t.Position();
-  syncedRotation_ = t.Rotation();
+  const Transform::Placement placed =
+      t.PlaceIn(frames.Of(t), ObjectPositionFromBody(), ToQuat(body_.getWorldTransform().getRotation()));
+  frames.Placed(t);
+  syncedPosition_ = placed.position;
+  syncedRotation_ = placed.rotation;
 }
 
 Vec3 BodyRecord::StepStartVelocity(Vec3 point) const {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class ColliderRecord;
+class ParentFrames;
 class JointRecord;
 class PhysicsWorld;
 
@@ -95,14 +96,15 @@ class BodyRecord {
   Vec3 ObjectPositionFromBody() const;
 
   // ---- Stepping ----
-  // Brings the Bullet body to its object's pose when the object was moved by hand.
-  void SyncFromObject();
+  // Brings the Bullet body to its object's pose when the object was moved by hand. Both passes over the
+  // bodies share their objects' parents' frames through `frames`.
+  void SyncFromObject(ParentFrames& frames);
   void MovePosition(Vec3 position) { movePosition_ = position; }
   void MoveRotation(Quat rotation) { moveRotation_ = rotation; }
   void ApplyMove(float dt);
   void RecordStepStart();
   // Writes the stepped pose to the object (and ends a dynamic move).
-  void WriteBack();
+  void WriteBack(ParentFrames& frames);
   // The velocity of a world point on the body at the start of the last step.
   Vec3 StepStartVelocity(Vec3 point) const;
 

@@ -14,14 +14,20 @@ int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& ro
   return b ? b->getIslandTag() : -1;
 }
 
-int& IslandLanes::Slot(int island) {
-  if (lastIsland_ < static_cast<int>(islands_.size()) && islands_[lastIsland_].first == island)
-    return islands_[lastIsland_].second;
-  auto found =
-      std::find_if(islands_.begin(), islands_.end(), [&](const auto& i) { return i.first == island; });
-  if (found == islands_.end()) found = islands_.insert(islands_.end(), {island, 0});
-  lastIsland_ = static_cast<int>(found - islands_.begin());
-  return found->second;
+// Island tags are small indices into Bullet's union-find; rows in no island (a negative tag) share entry 0.
+size_t IslandLanes::Key(int island) {
+  return island < 0 ? 0 : static_cast<size_t>(island) + 1;
+}
+
+int IslandLanes::Entry(int island) {
+  const size_t key = Key(island);
+  if (key >= entryOf_.size()) entryOf_.resize(key + 1, -1);
+  int& entry = entryOf_[key];
+  if (entry < 0) {
+    entry = static_cast<int>(islands_.size());
+    islands_.push_back({island, 0});
+  }
+  return entry;
 }
 
 template <typename Each>
@@ -33,16 +39,23 @@ void IslandLanes::ForEachRow(btSolverBody* bodies, btConstraintArray& joints, bt
   for (const auto& [pool, kind] : pools)
     for (int i = 0; i < pool->size(); ++i) {
       btSolverConstraint& row = (*pool)[i];
-      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB], kind},
-           Island(bodies, row));
+      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB], kind});
     }
 }
 
 void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
                         btConstraintArray& friction) {
+  for (const auto& [island, count] : islands_) entryOf_[Key(island)] = -1;
   islands_.clear();
-  lastIsland_ = 0;
-  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow&, int island) { ++Slot(island); });
+  rowEntries_.clear();
+  // Room to spare, so that a few more contacts in a later step do not take another allocation.
+  const size_t rows = static_cast<size_t>(joints.size() + contacts.size() + friction.size());
+  if (rowEntries_.capacity() < rows) rowEntries_.reserve(2 * rows);
+  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row) {
+    const int entry = Entry(Island(bodies, *row.row));
+    rowEntries_.push_back(entry);
+    ++islands_[entry].second;
+  });
   // Each island, in the order seen, to the shortest lane so far; rows in no island to the first lane.
   std::array<int, SweepLanes::kCount> length{};
   for (auto& [island, count] : islands_) {
@@ -52,8 +65,9 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
     count = lane;
   }
   for (auto& lane : rows_) lane.clear();
+  size_t next = 0;
   ForEachRow(bodies, joints, contacts, friction,
-             [&](const SweepRow& row, int island) { rows_[Slot(island)].push_back(row); });
+             [&](const SweepRow& row) { rows_[islands_[rowEntries_[next++]].second].push_back(row); });
   std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   for (int l = 0; l < SweepLanes::kCount; ++l)
     lanes_.lanes[l] = {rows_[l].data(), static_cast<int>(rows_[l].size())};

@@ -21,14 +21,16 @@ class IslandLanes {
 
  private:
   int Island(const btSolverBody* bodies, const btSolverConstraint& row) const;
-  int& Slot(int island);  // the island's entry in islands_, added on first sight
+  static size_t Key(int island);
+  int Entry(int island);  // the island's index in islands_, added on first sight
   template <typename Each>
   void ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
                   btConstraintArray& friction, Each each) const;
 
   // Per island seen: its tag and its row count, then its lane.
   std::vector<std::pair<int, int>> islands_;
-  int lastIsland_ = 0;  // rows of an island mostly follow each other: where the last lookup ended
+  std::vector<int> entryOf_;     // per Key(island): its index in islands_, −1 while unseen
+  std::vector<int> rowEntries_;  // per row in the order visited: its island's index in islands_
   std::array<std::vector<SweepRow>, SweepLanes::kCount> rows_;
   SweepLanes lanes_;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ParentFrames.h"
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -222,7 +223,8 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::SyncBodies() {
-  for (BodyRecord* b : bodies_) b->SyncFromObject();
+  ParentFrames frames;
+  for (BodyRecord* b : bodies_) b->SyncFromObject(frames);
 }
 
 void PhysicsWorld::SyncColliders() {
@@ -245,7 +247,8 @@ void PhysicsWorld::RecordStepStart() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (BodyRecord* b : bodies_) b->WriteBack();
+  ParentFrames frames;
+  for (BodyRecord* b : bodies_) b->WriteBack(frames);
 }
 
 void PhysicsWorld::Simulate(float dt) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParentFrames.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -238,6 +239,62 @@ TEST_F(ObjectModel, TransformHierarchyAndWorldPose) {
   GameObject::Create("Leaf", &child->GetTransform());
   EXPECT_NE(other->GetTransform().Find("Child/Leaf"), nullptr);
   EXPECT_EQ(other->GetTransform().Find("Child/Nope"), nullptr);
+}
+
+TEST_F(ObjectModel, PlacingThroughSharedParentFramesMatchesPlacingEachAlone) {
+  LoadScene([](Scene&) {});
+  // Two copies of root > mid > {a > c, b}; one is placed object by object, the other in one pass that
+  // shares the parents' frames. Placing mid between its children must not leave b a stale frame.
+  struct Copy {
+    Transform *mid, *a, *b, *c;
+  };
+  auto build = [](const char* name) {
+    auto* root = GameObject::Create(name);
+    root->GetTransform().SetPosition({3, -1, 2});
+    root->GetTransform().SetRotation(Quat::Euler(10, 40, -20));
+    root->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    auto* mid = GameObject::Create("Mid", &root->GetTransform());
+    mid->GetTransform().SetLocalPosition({0.5f, 2, 0});
+    mid->GetTransform().SetLocalRotation(Quat::Euler(0, 0, 35));
+    auto* a = GameObject::Create("A", &mid->GetTransform());
+    auto* b = GameObject::Create("B", &mid->GetTransform());
+    auto* c = GameObject::Create("C", &a->GetTransform());
+    return Copy{&mid->GetTransform(), &a->GetTransform(), &b->GetTransform(), &c->GetTransform()};
+  };
+  const Copy alone = build("Alone"), shared = build("Shared");
+  // Bit for bit: Quat's own == allows for rounding.
+  auto same = [](Quat x, Quat y) { return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w; };
+  const struct {
+    Vec3 p;
+    Quat q;
+  } poses[] = {{{1, 2, 3}, Quat::Euler(5, 10, 15)},
+               {{-4, 7, 1}, Quat::Euler(80, -30, 0)},
+               {{2, 0, -6}, Quat::Euler(0, 170, 45)},
+               {{0.3f, 9, 4}, Quat::Euler(-60, 20, 90)}};
+  const Copy order[] = {alone, shared};
+  ParentFrames frames;
+  for (int copy = 0; copy < 2; ++copy) {
+    Transform* const pass[] = {order[copy].a, order[copy].mid, order[copy].b, order[copy].c};
+    for (int i = 0; i < 4; ++i) {
+      Transform& t = *pass[i];
+      const Transform::Placement placed =
+          copy == 0 ? t.Place(poses[i].p, poses[i].q) : t.PlaceIn(frames.Of(t), poses[i].p, poses[i].q);
+      if (copy == 1) frames.Placed(t);
+      EXPECT_EQ(placed.position, t.Position());
+      EXPECT_TRUE(same(placed.rotation, t.Rotation()));
+    }
+  }
+  const std::pair<Transform*, Transform*> pairs[] = {
+      {alone.mid, shared.mid}, {alone.a, shared.a}, {alone.b, shared.b}, {alone.c, shared.c}};
+  ParentFrames reading;
+  for (const auto& [one, other] : pairs) {
+    EXPECT_EQ(one->LocalPosition(), other->LocalPosition());
+    EXPECT_TRUE(same(one->LocalRotation(), other->LocalRotation()));
+    const Transform::Placement world = other->WorldIn(reading.Of(*other));
+    EXPECT_EQ(world.position, one->Position());
+    EXPECT_TRUE(same(world.rotation, one->Rotation()));
+  }
+  EXPECT_NEAR(shared.b->Position().x, 2, 1e-4f);
 }
 
 TEST_F(ObjectModel, ChildOfFollowsIndicesAndYieldsNullForAnythingMissing) {
