@@ -1,5 +1,7 @@
 #include "content/levels/LevelScene.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -126,6 +128,10 @@ void LevelScene::Build(const LevelData& level, const std::filesystem::path& data
   CommonHierarchy::Build({level.level, dataDirectory, level.camera.position, level.camera.rotation});
   BuildPlayersAndEnemies(level, *wayPoints);
   PooledEffects::Build();
+  const auto bosses = std::count_if(level.enemies.begin(), level.enemies.end(), [](const LevelEnemy& enemy) {
+    return enemy.kind == LevelEnemy::Kind::Boss;
+  });
+  PooledEffects::BuildBindingPool(static_cast<int>(level.enemies.size()), static_cast<int>(bosses));
   LevelProps::BuildAll(level);
   if (level.newGun) RewardStage::BuildNewGunOffer(*level.newGun);
 }

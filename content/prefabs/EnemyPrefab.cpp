@@ -296,6 +296,7 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   damage->_PositionIndex = options.positionIndex;
   damage->Skeleton = kind == EnemyKind::Skeleton;
   damage->FullLockTemplate = PooledEffects::BindingTemplate(PooledEffects::kTieUpBinding);
+  damage->FullLockKind = PooledEffects::kTieUpBinding;
   enemy->AddComponent<FollowPlayer>()->pursuitDelay = options.pursuitDelay;
   if (kind == EnemyKind::Boss) {
     auto* boss = enemy->AddComponent<BossActions>();

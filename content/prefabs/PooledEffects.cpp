@@ -1,5 +1,6 @@
 #include "content/prefabs/PooledEffects.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include "engine/rope/ParticleAttachment.h"
 #include "engine/rope/Rope.h"
 #include "game/GameLayers.h"
+#include "game/player/BindingPool.h"
 #include "game/player/LockedRope.h"
 #include "game/player/ObjectPooler.h"
 #include "game/player/Rope.h"
@@ -264,13 +266,16 @@ GameObject* BuildBinding(const BindingStyle& style, const std::shared_ptr<engine
   simulation->SetCollisionMask(1 << GameLayers::kGround);
   const std::array<Vec3, LockedRope::kHeldAttachments> knot = {
       Vec3(style.knot, 0, 0), Vec3(0, 0, style.knot), Vec3(-style.knot, 0, 0), Vec3(0, 0, -style.knot)};
+  std::array<engine::ParticleAttachment*, LockedRope::kHeldAttachments> knots{};
   for (int k = 0; k < LockedRope::kHeldAttachments; ++k) {
     auto* attachment = object->AddComponent<engine::ParticleAttachment>();
     attachment->SetParticles(k);
     attachment->SetOffset(knot[static_cast<size_t>(k)]);
+    knots[static_cast<size_t>(k)] = attachment;
   }
   auto* renderer = object->AddComponent<engine::RopeRenderer>(
       engine::Material::Create(Color::White(), "Binding"), style.radius);
+  renderer->GetMaterial();  // its own copy now, which a hit tints, rather than in play
   GameObject* weight = GameObject::Create("Weight", &object->GetTransform());
   weight->GetTransform().SetLocalPosition({0, -style.length * 0.6f, 0});
   auto* weightBody = weight->AddComponent<engine::Rigidbody>();
@@ -287,6 +292,9 @@ GameObject* BuildBinding(const BindingStyle& style, const std::shared_ptr<engine
   binding->jointObject = weight;
   binding->JointRB = weightBody;
   binding->fixedJoint = joint;
+  for (int k = 0; k < LockedRope::kHeldAttachments; ++k)
+    binding->t.emplace_back(knots[static_cast<size_t>(k)]);
+  binding->t.emplace_back(end);
   root->SetActive(false);
   return root;
 }
@@ -309,6 +317,27 @@ engine::Prefab PooledEffects::BindingTemplate(int index) {
   const BindingStyle& style = kBindingStyles[static_cast<size_t>(index)];
   return
       [&style, weightMesh = engine::Mesh::Sphere(style.weight)] { return BuildBinding(style, weightMesh); };
+}
+
+int PooledEffects::BindingAmount(int index, int enemies, int bosses) {
+  // Hits leave a binding each until the enemy is removed, 8 s after it goes down; the bound keeps a
+  // crowded level's start cheap, and a level that needs more builds them in play and keeps them.
+  constexpr int kPerEnemy = 2, kPerBoss = 6, kTieUps = 4, kMost = 24;
+  const int others = enemies - bosses;
+  int amount = 0;
+  if (index <= 2) amount = others * kPerEnemy;
+  if (index == 0 || (index >= 3 && index <= 5)) amount += bosses * kPerBoss;
+  if (index == kTieUpBinding) amount = others * kTieUps;
+  return std::clamp(amount, 0, kMost);
+}
+
+BindingPool* PooledEffects::BuildBindingPool(int enemies, int bosses) {
+  auto* pool = GameObject::Create("BindingPool")->AddComponent<BindingPool>();
+  for (int index = 0; index < kBindingCount; ++index) {
+    pool->templates.push_back(BindingTemplate(index));
+    pool->amount.push_back(BindingAmount(index, enemies, bosses));
+  }
+  return pool;
 }
 
 int PooledEffects::Amount(int poolId) {

@@ -4,6 +4,7 @@
 
 namespace game {
 
+class BindingPool;
 class ObjectPooler;
 
 // The templates of the effect pools, by pool id: 0 the rope projectile, 1 the hit sparks, 2 and 3 the
@@ -19,6 +20,11 @@ class PooledEffects {
   static constexpr int kTieUpBinding = 6;
   static constexpr int kBindingCount = 7;
   static engine::Prefab BindingTemplate(int index);
+  // Copies of each binding a level starts with, by template index, for `enemies` enemies of which
+  // `bosses` are bosses: a few per enemy for the hits it takes and the tie-up's four, up to a bound.
+  static int BindingAmount(int index, int enemies, int bosses);
+  // The "BindingPool" object holding every binding template and its amount for such a level.
+  static BindingPool* BuildBindingPool(int enemies, int bosses);
   // How many copies each pool starts with.
   static int Amount(int poolId);
   // The "ObjectPooler" object with one parent object per pool and every pool's template and amount.

@@ -27,11 +27,19 @@ btScalar WrapAngle(btScalar a) {
 JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b, const JointSettings& settings)
     : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), settings_(settings) {
   setUserConstraintType(kUserType);
+  ReserveRows();
 }
 
 JointConstraint::JointConstraint(btRigidBody& a, const JointSettings& settings)
     : btTypedConstraint(D6_CONSTRAINT_TYPE, a), settings_(settings) {
   setUserConstraintType(kUserType);
+  ReserveRows();
+}
+
+void JointConstraint::ReserveRows() {
+  // Every row a joint can have, so that a joint made in play grows nothing in its first steps.
+  rows_.reserve(kSlotCount);
+  softRows_.reserve(kSlotCount - kDrive);
 }
 
 void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value,

@@ -60,6 +60,7 @@ class JointConstraint : public btTypedConstraint {
   btScalar getParam(int, int) const override { return 0; }
 
  private:
+  void ReserveRows();
   enum class Kind { Rigid, LowerLimit, UpperLimit, Soft };
   // Rows keep their identity from step to step through a slot: linear, angular and drive rows by axis,
   // lower and upper limits apart.

@@ -36,6 +36,9 @@ void ParticleAttachment::SetParticles(int first, int count) {
   }
   first_ = first;
   count_ = count;
+  // Sized now, when the attachment is set up, so that taking hold in play grows nothing.
+  holds_.reserve(static_cast<size_t>(count));
+  localPoints_.reserve(static_cast<size_t>(count));
   Regrab();
 }
 

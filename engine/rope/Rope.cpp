@@ -35,6 +35,7 @@ void Rope::SetLength(float length) {
   }
   length_ = length;
   laidOut_ = false;
+  ReserveWorkingLists();
 }
 
 void Rope::SetResolution(float particlesPerUnit) {
@@ -45,6 +46,22 @@ void Rope::SetResolution(float particlesPerUnit) {
   }
   resolution_ = particlesPerUnit;
   laidOut_ = false;
+  ReserveWorkingLists();
+}
+
+void Rope::ReserveWorkingLists() {
+  // Sized when the rope is set up (a pooled copy: when the level loads), so that its first steps in play
+  // grow nothing. The particle count is a fair first size for the obstacle and attachment lists too.
+  const auto n = static_cast<size_t>(ParticlesFor(length_, resolution_));
+  for (auto* list : {&positions_, &previous_}) list->reserve(n);
+  inverseMass_.reserve(n);
+  roles_.reserve(n);
+  pins_.reserve(n);
+  proxies_.reserve(n);
+  obstacles_.reserve(n);
+  candidates_.reserve(n);
+  ignoredObjects_.reserve(n);
+  attachments_.reserve(n);
 }
 
 void Rope::SetStretchingScale(float scale) {

@@ -89,6 +89,7 @@ class Rope : public Component {
   void LateUpdate() override;
 
  private:
+  void ReserveWorkingLists();
   // How a particle moves during one step.
   enum class Role { Free, Pinned, Proxy };
   struct Pin {

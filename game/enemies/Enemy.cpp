@@ -18,6 +18,7 @@
 #include "game/feedback/VibrationManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
+#include "game/player/BindingPool.h"
 #include "game/player/LockedRope.h"
 #include "game/player/ObjectPooler.h"
 #include "game/player/PlayerMovement.h"
@@ -354,7 +355,10 @@ engine::Routine Enemy::Dead() {
     game->AutoRunThis(_PositionIndex);
   }
   InvokeRepeating([this] { ForceTEST(); }, kBounceStart, kBouncePeriod);
-  engine::Destroy(&GetGameObject(), kRemoveDelay);
+  co_await engine::WaitForSeconds(kRemoveDelay);
+  // Its bindings outlive it in the pool, for the next hits.
+  if (BindingPool* pool = BindingPool::instance) pool->ReturnAllUnder(GetGameObject());
+  engine::Destroy(&GetGameObject());
 }
 
 void Enemy::CatchUp() {
@@ -362,7 +366,7 @@ void Enemy::CatchUp() {
   if (!body) return;
   GameObject* part = &body->GetGameObject();
   for (float height : kTieUpHeights)
-    LockedRope::Bind(FullLockTemplate, part, height, engine::Color::Red(), true);
+    LockedRope::Bind(FullLockTemplate, FullLockKind, part, height, engine::Color::Red(), true);
   const ObjectPooler* pool = ObjectPooler::Instance();
   if (GameObject* effect = pool ? pool->GetObject(ObjectPooler::kTieUpEffect) : nullptr) {
     effect->GetTransform().SetPosition(body->GetTransform().Position());

@@ -67,8 +67,9 @@ class Enemy : public engine::Component {
   std::shared_ptr<const EnemyData> enemyData;
   int fallLayer = 0;  // layer mask
   engine::Prefab fallingCube;
-  // The binding the tie-up hangs on the body four times.
+  // The binding the tie-up hangs on the body four times, and its kind in the level's BindingPool.
   engine::Prefab FullLockTemplate;
+  int FullLockKind = -1;
   engine::Handle<EmoteController> emoteController;
   std::array<engine::Handle<engine::ConfigurableJoint>, 3> handR, handL;
   std::vector<engine::Handle<engine::Renderer>> renderers;

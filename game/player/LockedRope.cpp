@@ -6,13 +6,25 @@
 #include "engine/render/MaterialTweens.h"
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/BindingPool.h"
 
 namespace game {
 
+void LockedRope::Awake() {
+  if (const engine::GameObject* weight = jointObject.Get()) {
+    weightPosition_ = weight->GetTransform().LocalPosition();
+    weightRotation_ = weight->GetTransform().LocalRotation();
+  }
+  if (const engine::Renderer* renderer = RopeRenderer.Get())
+    if (const std::shared_ptr<engine::Material> material = renderer->SharedMaterial())
+      color_ = material->GetColor();
+}
+
 void LockedRope::Init(engine::Color color, bool joint, engine::GameObject* target) {
-  t.clear();
-  for (engine::ParticleAttachment* attachment : GetGameObject().GetComponents<engine::ParticleAttachment>())
-    t.emplace_back(attachment);
+  // The copy's attachments never change: a reused binding keeps the list it made.
+  if (t.empty())
+    for (engine::ParticleAttachment* attachment : GetGameObject().GetComponents<engine::ParticleAttachment>())
+      t.emplace_back(attachment);
   _target = target;
   for (size_t k = 0; k < t.size() && k < kHeldAttachments; ++k)
     if (engine::ParticleAttachment* attachment = t[k].Get())
@@ -44,19 +56,50 @@ void LockedRope::Init(engine::Color color, bool joint, engine::GameObject* targe
   StartRoutine(PresenceCheck());
 }
 
-LockedRope* LockedRope::Bind(const engine::Prefab& binding, engine::GameObject* part, float height,
+LockedRope* LockedRope::Bind(const engine::Prefab& binding, int kind, engine::GameObject* part, float height,
                              engine::Color color, bool joint) {
   if (!binding || !part) return nullptr;
   engine::Transform& at = part->GetTransform();
-  engine::GameObject* copy = engine::Instantiate(binding);
+  BindingPool* pool = BindingPool::instance;
+  engine::GameObject* copy = pool ? pool->Take(kind) : nullptr;
+  if (!copy) copy = engine::Instantiate(binding);
   copy->GetTransform().SetPositionAndRotation(at.Position() + engine::Vec3(0, height, kBack),
                                               engine::Quat::Identity());
   copy->GetTransform().SetParent(at.Parent(), true);
   copy->SetActive(true);
   if (copy->GetTransform().ChildCount() == 0) return nullptr;
   auto* rope = copy->GetTransform().GetChild(0)->GetGameObject().GetComponent<LockedRope>();
-  if (rope) rope->Init(color, joint, part);
+  if (rope) {
+    rope->kind_ = kind;
+    rope->Init(color, joint, part);
+  }
   return rope;
+}
+
+void LockedRope::Release() {
+  StopAllRoutines();
+  if (engine::GameObject* weight = jointObject.Get()) {
+    weight->SetActive(false);
+    weight->GetTransform().SetLocalPosition(weightPosition_);
+    weight->GetTransform().SetLocalRotation(weightRotation_);
+  }
+  if (engine::Rigidbody* body = JointRB.Get()) {
+    body->SetVelocity(engine::Vec3::Zero());
+    body->SetAngularVelocity(engine::Vec3::Zero());
+  }
+  if (engine::FixedJoint* fixed = fixedJoint.Get()) fixed->SetConnectedBody(nullptr);
+  if (engine::Renderer* renderer = RopeRenderer.Get())
+    if (const std::shared_ptr<engine::Material> material = renderer->GetMaterial())
+      material->SetColor(color_);
+  _target = nullptr;
+  enemy = nullptr;
+  apr = nullptr;
+  engine::Transform* root = GetTransform().Parent();
+  engine::GameObject& copy = root ? root->GetGameObject() : GetGameObject();
+  if (BindingPool* pool = BindingPool::instance; pool && kind_ >= 0)
+    pool->Return(copy, kind_);
+  else
+    engine::Destroy(&copy);
 }
 
 engine::Routine LockedRope::Relief() {
@@ -71,8 +114,7 @@ engine::Routine LockedRope::PresenceCheck() {
   for (;;) {
     const engine::GameObject* part = _target.Get();
     if (!part || !part->ActiveInHierarchy()) {
-      engine::Transform* root = GetTransform().Parent();
-      engine::Destroy(root ? &root->GetGameObject() : &GetGameObject());
+      Release();
       co_return;
     }
     co_await engine::WaitForSeconds(kCheckPeriod);

@@ -20,7 +20,8 @@ class Enemy;
 
 // A short rope left hanging from an enemy part, on the first child of a binding template. A body
 // binding also hangs a weight on the part: heavy at first (the enemy's jointForce), lighter after 3.5 s,
-// when it also slows the enemy's steps. The binding goes once its part is gone or inactive.
+// when it also slows the enemy's steps. The binding goes once its part is gone or inactive: back to the
+// level's BindingPool when there is one, else destroyed.
 class LockedRope : public engine::Component {
  public:
   static constexpr int kHeldAttachments = 4;
@@ -44,15 +45,28 @@ class LockedRope : public engine::Component {
 
   void Init(engine::Color color, bool joint, engine::GameObject* target);
 
-  // Copies the binding template at `part` + (0, height, −0.5) in world axes with no rotation, beside the
-  // part (a child of its parent), activates it and sets it up on `part`. Returns the copy's LockedRope,
-  // null without a template or a part.
-  static LockedRope* Bind(const engine::Prefab& binding, engine::GameObject* part, float height,
+  void Awake() override;
+
+  // Takes a copy of binding template `kind` from the level's pool (or, with none free, builds one from
+  // `binding`), places it at `part` + (0, height, −0.5) in world axes with no rotation, beside the part
+  // (a child of its parent), activates it and sets it up on `part`. Returns the copy's LockedRope, null
+  // without a template or a part.
+  static LockedRope* Bind(const engine::Prefab& binding, int kind, engine::GameObject* part, float height,
                           engine::Color color, bool joint);
+
+  // Lets the binding go: its routines stop, its weight comes off and is put back where the template has
+  // it, its colour is the template's again, and the copy goes back to the pool (destroyed without one).
+  void Release();
 
  private:
   engine::Routine Relief();
   engine::Routine PresenceCheck();
+
+  int kind_ = -1;
+  // The template's state, taken when the copy first wakes, for Release to restore.
+  engine::Vec3 weightPosition_;
+  engine::Quat weightRotation_;
+  engine::Color color_;
 };
 
 }  // namespace game

@@ -95,7 +95,8 @@ RopeGunMover::BindingChoice RopeGunMover::ChooseBinding(bool joint, bool root, b
 void RopeGunMover::Attach(GameObject* prnt, bool joint, bool root, bool head, bool boss) {
   const BindingChoice choice = ChooseBinding(joint, root, head, boss);
   const float r = engine::Random::Global().Range(-choice.spread, choice.spread);
-  game::LockedRope::Bind(LockedRope[static_cast<size_t>(choice.index)], prnt, r, RopeColor, joint);
+  game::LockedRope::Bind(LockedRope[static_cast<size_t>(choice.index)], choice.index, prnt, r, RopeColor,
+                         joint);
   Des();
 }
 

@@ -10,6 +10,7 @@
 #include "game/enemies/APRController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/player/BindingPool.h"
 #include "game/player/LockedRope.h"
 #include "tests/game/player/RopeFixture.h"
 
@@ -35,9 +36,22 @@ class LockedRopeTest : public ropetest::RopeFixture {
   }
   static GameObject& Body(const game::Enemy& enemy) { return Part(enemy, game::EnemyBody::kBody); }
   static LockedRope* Bind(int binding, GameObject& part, bool joint) {
-    return LockedRope::Bind(PooledEffects::BindingTemplate(binding), &part, 0, Color::Green(), joint);
+    return LockedRope::Bind(PooledEffects::BindingTemplate(binding), binding, &part, 0, Color::Green(),
+                            joint);
   }
   static float StepDuration(const game::Enemy& enemy) { return enemy.apr->StepDuration; }
+  // The level's binding pool, filled on the next frame with `amount` copies of each template.
+  static game::BindingPool& Pool(int amount) {
+    auto* pool = GameObject::Create("BindingPool")->AddComponent<game::BindingPool>();
+    for (int index = 0; index < PooledEffects::kBindingCount; ++index) {
+      pool->templates.push_back(PooledEffects::BindingTemplate(index));
+      pool->amount.push_back(amount);
+    }
+    return *pool;
+  }
+  static GameObject& Root(const LockedRope& binding) {
+    return binding.GetTransform().Parent()->GetGameObject();
+  }
 };
 
 TEST_F(LockedRopeTest, BodyWeightsWeighOneThenThreeAndAHalfAndAreRelievedToTwoAndAHalfSlowingTheEnemy) {
@@ -100,6 +114,70 @@ TEST_F(LockedRopeTest, ABindingGoesWithinASecondOfItsPartsDeactivationOrDestruct
     EXPECT_FALSE(binding);
     engine::Destroy(holder);
   }
+}
+
+// A pooled binding comes back when its part goes and is taken again as the template left it: its weight
+// off and under the rope at its place, its colour tweened afresh, its knot on the new part.
+TEST_F(LockedRopeTest, APooledBindingReturnsWhenItsPartGoesAndIsReusedAsNew) {
+  game::BindingPool& pool = Pool(1);
+  game::Enemy* enemy = Standing();
+  ASSERT_EQ(pool.FreeCount(kBodyBinding), 1u);
+  GameObject* model = engine::Instantiate(PooledEffects::BindingTemplate(kBodyBinding));
+  const Vec3 weightRest = model->GetTransform()
+                              .GetChild(0)
+                              ->GetGameObject()
+                              .GetComponent<LockedRope>()
+                              ->jointObject->GetTransform()
+                              .LocalPosition();
+  LockedRope* first = Bind(kBodyBinding, Body(*enemy), true);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(pool.FreeCount(kBodyBinding), 0u) << "the copy came from the pool";
+  Run(1.0);
+  ASSERT_GT(Vec3::Distance(first->jointObject->GetTransform().LocalPosition(), weightRest), 1e-3f)
+      << "the weight hangs under the body, away from where the template has it";
+  Body(*enemy).SetActive(false);
+  Run(1.1);
+  EXPECT_EQ(pool.FreeCount(kBodyBinding), 1u);
+  EXPECT_EQ(Root(*first).GetTransform().Parent(), &pool.GetTransform());
+  EXPECT_FALSE(Root(*first).ActiveSelf());
+  EXPECT_FALSE(first->jointObject->ActiveSelf());
+  EXPECT_LT(Vec3::Distance(first->jointObject->GetTransform().LocalPosition(), weightRest), 1e-6f);
+  EXPECT_EQ(first->RopeRenderer->GetMaterial()->GetColor(), Color::White());
+
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* part = GameObject::Create("Part", &holder->GetTransform());
+  part->GetTransform().SetPosition({3, 2, 0});
+  LockedRope* again = Bind(kBodyBinding, *part, false);
+  EXPECT_EQ(again, first) << "the same copy, reused";
+  EXPECT_EQ(Root(*again).GetTransform().Parent(), &holder->GetTransform());
+  EXPECT_FALSE(again->jointObject->ActiveSelf()) << "no weight without a joint";
+  for (size_t k = 0; k < LockedRope::kHeldAttachments; ++k)
+    EXPECT_EQ(again->t[k]->Target(), &part->GetTransform()) << "attachment " << k;
+  Run(0.1);
+  EXPECT_EQ(again->RopeRenderer->GetMaterial()->GetColor(), Color::Green());
+  Run(1.0);
+  const auto& particles = again->GetGameObject().GetComponent<engine::Rope>()->Positions();
+  ASSERT_FALSE(particles.empty());
+  EXPECT_LT(Vec3::Distance(particles[0], {3, 2, 0}), 0.3f) << "the knot is on the new part";
+}
+
+// An enemy's removal hands its bindings, the tie-up's and the hits', back to the pool rather than
+// destroying them; an empty pool builds what a hit needs.
+TEST_F(LockedRopeTest, ARemovedEnemysBindingsGoBackToThePool) {
+  game::BindingPool& pool = Pool(4);
+  game::Enemy* enemy = Standing();
+  enemy->FullLockTemplate = PooledEffects::BindingTemplate(PooledEffects::kTieUpBinding);
+  enemy->FullLockKind = PooledEffects::kTieUpBinding;
+  for (int k = 0; k < 5; ++k) ASSERT_TRUE(Bind(kLimbBinding, Body(*enemy), false));
+  EXPECT_EQ(pool.FreeCount(kLimbBinding), 0u);
+  Handle<game::Enemy> alive = enemy;
+  enemy->StartDead();
+  Run(0.1);
+  EXPECT_EQ(pool.FreeCount(PooledEffects::kTieUpBinding), 0u) << "the tie-up took all four";
+  Run(8.5);
+  ASSERT_FALSE(alive) << "the enemy is gone";
+  EXPECT_EQ(pool.FreeCount(PooledEffects::kTieUpBinding), 4u);
+  EXPECT_EQ(pool.FreeCount(kLimbBinding), 5u) << "the one built in play is kept too";
 }
 
 TEST_F(LockedRopeTest, TheRopeHangsFromItsPartAndFollowsIt) {
