@@ -5,7 +5,7 @@
 #include <exception>
 #include <functional>
 
-#include "engine/core/RoutineFramePool.h"
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -32,10 +32,8 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept {
-      RoutineFramePool::Free(frame, size);
-    }
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

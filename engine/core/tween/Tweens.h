@@ -4,8 +4,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/tween/Sequence.h"
-#include "engine/core/tween/TweenBlocks.h"
 #include "engine/core/tween/TweenManager.h"
 #include "engine/core/tween/ValueTween.h"
 
@@ -19,7 +19,7 @@ template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_
 std::shared_ptr<ValueTween<T>> To(Getter getter, Setter setter, std::type_identity_t<T> endValue,
                                   float duration) {
   auto tween = std::allocate_shared<ValueTween<T>>(
-      TweenAllocator<ValueTween<T>>(), typename ValueTween<T>::Getter(std::move(getter)),
+      PoolAllocator<ValueTween<T>>(), typename ValueTween<T>::Getter(std::move(getter)),
       typename ValueTween<T>::Setter(std::move(setter)), endValue, duration);
   TweenManager::Instance().Add(tween);
   return tween;
@@ -29,7 +29,7 @@ std::shared_ptr<ValueTween<T>> To(Getter getter, Setter setter, std::type_identi
 template <class T>
 std::shared_ptr<ValueTween<T>> Value(T from, T to, float duration,
                                      std::type_identity_t<std::function<void(T)>> setter) {
-  auto tween = std::allocate_shared<ValueTween<T>>(TweenAllocator<ValueTween<T>>(), from, to, duration,
+  auto tween = std::allocate_shared<ValueTween<T>>(PoolAllocator<ValueTween<T>>(), from, to, duration,
                                                    std::move(setter));
   TweenManager::Instance().Add(tween);
   return tween;
