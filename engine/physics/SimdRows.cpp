@@ -55,8 +55,10 @@ inline btScalar Finish(btSolverBody& a, btSolverBody& b, const btSolverConstrain
   return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
 }
 
-// The rows themselves, inlined into the hook functions and into the sweeps below.
-__attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b,
+// The rows themselves, inlined into the hook functions and into the sweeps below. A contact row has no
+// upper limit, so its check is left out at compile time.
+template <bool kUpperLimit>
+__attribute__((always_inline)) inline btScalar RowClamped(btSolverBody& a, btSolverBody& b,
                                                           const btSolverConstraint& c) {
   const btScalar applied = c.m_appliedImpulse;
   btScalar delta = UnclampedDelta(a, b, c);
@@ -64,7 +66,7 @@ __attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSol
   if (sum < c.m_lowerLimit) {
     delta = c.m_lowerLimit - applied;
     c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
+  } else if (kUpperLimit && sum > c.m_upperLimit) {
     delta = c.m_upperLimit - applied;
     c.m_appliedImpulse = c.m_upperLimit;
   } else {
@@ -73,18 +75,14 @@ __attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSol
   return Finish(a, b, c, delta);
 }
 
+__attribute__((always_inline)) inline btScalar RowGeneric(btSolverBody& a, btSolverBody& b,
+                                                          const btSolverConstraint& c) {
+  return RowClamped<true>(a, b, c);
+}
+
 __attribute__((always_inline)) inline btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b,
                                                              const btSolverConstraint& c) {
-  const btScalar applied = c.m_appliedImpulse;
-  btScalar delta = UnclampedDelta(a, b, c);
-  const btScalar sum = applied + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - applied;
-    c.m_appliedImpulse = c.m_lowerLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  return Finish(a, b, c, delta);
+  return RowClamped<false>(a, b, c);
 }
 
 __attribute__((target_clones("avx2", "default"))) btScalar SolveGeneric(btSolverBody& a, btSolverBody& b,
