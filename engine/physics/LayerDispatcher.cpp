@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
+#include "engine/physics/BoxPairNearCallback.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/Layers.h"
@@ -36,6 +37,11 @@ bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
          (!sb.collider && !sb.body->Owner().IsKinematic());
 }
 }  // namespace
+
+LayerDispatcher::LayerDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
+  setNearCallback(&BoxPairNearCallback);
+}
 
 bool LayerDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   return PairCollides(a, b) && btCollisionDispatcher::needsCollision(a, b);
