@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/JointRecord.h"
+#include "engine/physics/LayerDispatcher.h"
 
 namespace engine {
 
@@ -254,6 +255,7 @@ Vec3 BodyRecord::ObjectPositionFromBody() const {
 // ---- Stepping ----
 
 void BodyRecord::SyncFromObject(ParentFrames& frames) {
+  LayerDispatcher::DescribeBody(body_, owner_.GetGameObject().Layer(), owner_.IsKinematic());
   const Transform& t = owner_.GetTransform();
   const auto [p, q] = t.WorldIn(frames.Of(t));
   if (p == syncedPosition_ && bt::SameRotation(q, syncedRotation_)) return;

@@ -8,6 +8,7 @@
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -114,6 +115,12 @@ void ColliderRecord::Detach() {
   }
   if (body_) body_->RemoveCollider(*this);
   body_ = nullptr;
+}
+
+bool ColliderRecord::Follow() {
+  if (!object_) return true;
+  LayerDispatcher::DescribeCollider(*object_, owner_.GetGameObject().Layer(), owner_.IsTrigger(), body_);
+  return PlaceOwnObject();
 }
 
 bool ColliderRecord::PlaceOwnObject() {

@@ -11,6 +11,12 @@ class LayerDispatcher : public btCollisionDispatcher {
  public:
   explicit LayerDispatcher(btCollisionConfiguration* configuration);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+  // What the rules ask of an object, kept on the object itself (its third user index), so that checking a
+  // pair, which a pile does tens of thousands of times a step, reads the two objects alone. The records
+  // describe their objects before every step; an object not described yet is checked through its record.
+  static void DescribeBody(btCollisionObject& body, int layer, bool kinematic);
+  static void DescribeCollider(btCollisionObject& object, int layer, bool trigger, bool ridesOnBody);
 };
 
 }  // namespace engine
