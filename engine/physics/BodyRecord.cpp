@@ -36,6 +36,7 @@ BodyRecord::BodyRecord(Rigidbody& owner)
       body_(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, nullptr, btVector3(1, 1, 1))) {
   body_.setUserPointer(this);
   body_.setUserIndex(kTag);
+  body_.setUserIndex2(0);  // linked to no body by a joint yet (DynamicsWorld::MayBeLinked)
   body_.setSleepingThresholds(owner.SleepThreshold(), owner.SleepThreshold());
   ApplyDamping();
 }

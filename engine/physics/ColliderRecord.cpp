@@ -81,6 +81,7 @@ void ColliderRecord::Attach(BodyRecord* owner) {
   o.setCollisionShape(shape);
   o.setUserPointer(this);
   o.setUserIndex(kTag);
+  o.setUserIndex2(0);  // no body, so linked to none by a joint (DynamicsWorld::MayBeLinked)
   o.setFriction(owner_.Friction());
   o.setRestitution(owner_.Bounciness());
   int flags = btCollisionObject::CF_STATIC_OBJECT;

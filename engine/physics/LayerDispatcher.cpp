@@ -5,6 +5,7 @@
 #include "engine/physics/BoxPairNearCallback.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Layers.h"
 
 namespace engine {
@@ -73,7 +74,11 @@ LayerDispatcher::LayerDispatcher(btCollisionConfiguration* configuration)
 }
 
 bool LayerDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  return PairCollides(a, b) && btCollisionDispatcher::needsCollision(a, b);
+  if (!PairCollides(a, b)) return false;
+  // Bullet's own test: not both asleep, and no joint between them that turns collisions off; the joints
+  // are read only when one may link them.
+  if (DynamicsWorld::MayBeLinked(a, b)) return btCollisionDispatcher::needsCollision(a, b);
+  return a->isActive() || b->isActive();
 }
 
 }  // namespace engine
