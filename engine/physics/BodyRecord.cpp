@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/JointRecord.h"
+#include "engine/physics/LayerDispatcher.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ BodyRecord::BodyRecord(Rigidbody& owner)
       body_(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, nullptr, btVector3(1, 1, 1))) {
   body_.setUserPointer(this);
   body_.setUserIndex(kTag);
+  body_.setUserIndex2(0);  // linked to no body by a joint yet (DynamicsWorld::MayBeLinked)
   body_.setSleepingThresholds(owner.SleepThreshold(), owner.SleepThreshold());
   ApplyDamping();
 }
@@ -254,6 +256,7 @@ Vec3 BodyRecord::ObjectPositionFromBody() const {
 // ---- Stepping ----
 
 void BodyRecord::SyncFromObject(ParentFrames& frames) {
+  LayerDispatcher::DescribeBody(body_, owner_.GetGameObject().Layer(), owner_.IsKinematic());
   const Transform& t = owner_.GetTransform();
   const auto [p, q] = t.WorldIn(frames.Of(t));
   if (p == syncedPosition_ && bt::SameRotation(q, syncedRotation_)) return;

@@ -96,8 +96,9 @@ class BodyRecord {
   Vec3 ObjectPositionFromBody() const;
 
   // ---- Stepping ----
-  // Brings the Bullet body to its object's pose when the object was moved by hand. Both passes over the
-  // bodies share their objects' parents' frames through `frames`.
+  // Brings the Bullet body to its object's pose when the object was moved by hand, and describes it for the
+  // pair rules (LayerDispatcher). Both passes over the bodies share their objects' parents' frames through
+  // `frames`.
   void SyncFromObject(ParentFrames& frames);
   void MovePosition(Vec3 position) { movePosition_ = position; }
   void MoveRotation(Quat rotation) { moveRotation_ = rotation; }

@@ -8,6 +8,7 @@
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ void ColliderRecord::Attach(BodyRecord* owner) {
   o.setCollisionShape(shape);
   o.setUserPointer(this);
   o.setUserIndex(kTag);
+  o.setUserIndex2(0);  // no body, so linked to none by a joint (DynamicsWorld::MayBeLinked)
   o.setFriction(owner_.Friction());
   o.setRestitution(owner_.Bounciness());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -114,6 +116,12 @@ void ColliderRecord::Detach() {
   }
   if (body_) body_->RemoveCollider(*this);
   body_ = nullptr;
+}
+
+bool ColliderRecord::Follow() {
+  if (!object_) return true;
+  LayerDispatcher::DescribeCollider(*object_, owner_.GetGameObject().Layer(), owner_.IsTrigger(), body_);
+  return PlaceOwnObject();
 }
 
 bool ColliderRecord::PlaceOwnObject() {

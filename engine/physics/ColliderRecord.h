@@ -51,7 +51,8 @@ class ColliderRecord {
   void ShapeChanged();
   // Brings its own Bullet object, if it has one, to its place after the step; false when it must be
   // attached afresh (its object was put under another parent or scaled).
-  bool Follow() { return !object_ || PlaceOwnObject(); }
+  // Describes the object for the pair rules on the way (LayerDispatcher).
+  bool Follow();
 
   // The shape in the collider's own frame, made on first use; null when the collider has none.
   btCollisionShape* Shape();

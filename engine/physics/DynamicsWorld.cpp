@@ -2,9 +2,31 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+
 #include "engine/physics/BodyRecord.h"
 
 namespace engine {
+
+namespace {
+
+uint32_t LinkBit(const btCollisionObject* object) {
+  const uint64_t spread = (reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
+  return 1u << (spread >> 59);
+}
+
+// Sums up the bodies the body's joints without collisions link it to (Bullet keeps just those joints).
+void SumLinks(btRigidBody& body) {
+  if (&body == &btTypedConstraint::getFixedBody()) return;  // the world's anchor, in no pair
+  uint32_t links = 0;
+  for (int i = 0; i < body.getNumConstraintRefs(); ++i) {
+    const btTypedConstraint* c = body.getConstraintRef(i);
+    links |= LinkBit(&c->getRigidBodyA() == &body ? &c->getRigidBodyB() : &c->getRigidBodyA());
+  }
+  body.setUserIndex2(static_cast<int>(links));
+}
+
+}  // namespace
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
@@ -13,6 +35,23 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
   // (128 by default). Our solver works on several islands of a group at once, so it wants groups of a few
   // large islands (a pile of ragdolls is about 250) while a group's bodies and rows still fit the cache.
   getSolverInfo().m_minimumSolverBatchSize = 1024;
+}
+
+bool DynamicsWorld::MayBeLinked(const btCollisionObject* a, const btCollisionObject* b) {
+  return (static_cast<uint32_t>(a->getUserIndex2()) & LinkBit(b)) ||
+         (static_cast<uint32_t>(b->getUserIndex2()) & LinkBit(a));
+}
+
+void DynamicsWorld::addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+  btDiscreteDynamicsWorld::addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+  SumLinks(constraint->getRigidBodyA());
+  SumLinks(constraint->getRigidBodyB());
+}
+
+void DynamicsWorld::removeConstraint(btTypedConstraint* constraint) {
+  btDiscreteDynamicsWorld::removeConstraint(constraint);
+  SumLinks(constraint->getRigidBodyA());
+  SumLinks(constraint->getRigidBodyB());
 }
 
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {

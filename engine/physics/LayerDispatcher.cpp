@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyRecord.h"
+#include "engine/physics/BoxPairNearCallback.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderRecord.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Layers.h"
 
 namespace engine {
@@ -25,7 +27,7 @@ Side SideOf(const btCollisionObject* object) {
   return {record->Body(), &collider, collider.GetGameObject().Layer()};
 }
 
-bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
+bool PairCollidesByRecords(const btCollisionObject* a, const btCollisionObject* b) {
   const Side sa = SideOf(a);
   const Side sb = SideOf(b);
   if (sa.body && sa.body == sb.body) return false;
@@ -35,10 +37,48 @@ bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
   return (!sa.collider && !sa.body->Owner().IsKinematic()) ||
          (!sb.collider && !sb.body->Owner().IsKinematic());
 }
+// An object's description: its layer (kCount for one out of range) and what it is.
+constexpr int kLayerBits = 0x3f;
+constexpr int kTrigger = 1 << 6;
+constexpr int kOnBody = 1 << 7;      // a body, or a trigger riding on one
+constexpr int kMovingBody = 1 << 8;  // a body that is not kinematic
+constexpr int kRider = 1 << 9;       // a trigger riding on a body: its body is another object's
+constexpr int kUndescribed = -1;     // what Bullet starts the index at
+
+int LayerCode(int layer) {
+  return layer >= 0 && layer < Layers::kCount ? layer : Layers::kCount;
+}
+
+bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
+  const int ca = a->getUserIndex3();
+  const int cb = b->getUserIndex3();
+  // A rider and its own body never collide, which only the records can tell.
+  if (ca == kUndescribed || cb == kUndescribed || ((ca | cb) & kRider)) return PairCollidesByRecords(a, b);
+  if (!Layers::Collide(ca & kLayerBits, cb & kLayerBits)) return false;
+  if ((ca | cb) & kTrigger) return ((ca | cb) & kOnBody) != 0;
+  return ((ca | cb) & kMovingBody) != 0;
+}
 }  // namespace
 
+void LayerDispatcher::DescribeBody(btCollisionObject& body, int layer, bool kinematic) {
+  body.setUserIndex3(LayerCode(layer) | kOnBody | (kinematic ? 0 : kMovingBody));
+}
+
+void LayerDispatcher::DescribeCollider(btCollisionObject& object, int layer, bool trigger, bool ridesOnBody) {
+  object.setUserIndex3(LayerCode(layer) | (trigger ? kTrigger : 0) | (ridesOnBody ? kOnBody | kRider : 0));
+}
+
+LayerDispatcher::LayerDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
+  setNearCallback(&BoxPairNearCallback);
+}
+
 bool LayerDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-  return PairCollides(a, b) && btCollisionDispatcher::needsCollision(a, b);
+  if (!PairCollides(a, b)) return false;
+  // Bullet's own test: not both asleep, and no joint between them that turns collisions off; the joints
+  // are read only when one may link them.
+  if (DynamicsWorld::MayBeLinked(a, b)) return btCollisionDispatcher::needsCollision(a, b);
+  return a->isActive() || b->isActive();
 }
 
 }  // namespace engine

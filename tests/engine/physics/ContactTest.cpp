@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -94,6 +98,45 @@ TEST_F(ContactTest, IgnoredLayersPassThrough) {
   Steps(60);
   EXPECT_LT(ghost->GetTransform().Position().y, -2);
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);
+}
+
+// The pair rules are checked every step: a change of layer or trigger flag made in play, while a ball falls
+// towards its floor, lets it through, whichever side the change is made on.
+TEST_F(ContactTest, RuleChangesInPlayCountFromTheNextStep) {
+  Layers::SetLayerName(8, "Ground");
+  Layers::SetLayerName(11, "Ghost");
+  Layers::SetLayerName(12, "Phantom");
+  Layers::IgnoreLayerCollision(8, 11);
+  Layers::IgnoreLayerCollision(12, 0);  // the balls' layer
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& floor, GameObject& ball)> change;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](GameObject&, GameObject&) {}},
+      {"ball on an ignored layer", [](GameObject&, GameObject& ball) { ball.SetLayer(11); }},
+      {"floor on an ignored layer", [](GameObject& floor, GameObject&) { floor.SetLayer(12); }},
+      {"floor made a trigger",
+       [](GameObject& floor, GameObject&) { floor.GetComponent<Collider>()->SetTrigger(true); }},
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> scenes;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float x = static_cast<float>(i) * 5;
+    GameObject* floor = Box("Floor", {x, -0.5f, 0}, {2, 1, 2});
+    floor->SetLayer(8);
+    GameObject* ball = Ball("Ball", {x, 1.5f, 0});
+    Body(ball);
+    scenes.emplace_back(floor, ball);
+  }
+  Steps(10);  // falling, near the floor
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_GT(scenes[i].second->GetTransform().Position().y, 0.6f) << cases[i].name;
+    cases[i].change(*scenes[i].first, *scenes[i].second);
+  }
+  Steps(60);
+  EXPECT_NEAR(scenes[0].second->GetTransform().Position().y, 0.5f, 0.02f) << cases[0].name;
+  for (size_t i = 1; i < std::size(cases); ++i)
+    EXPECT_LT(scenes[i].second->GetTransform().Position().y, -2) << cases[i].name;
 }
 
 // A material set while its collider is in the world reaches the simulation at once: on a static collider's
