@@ -111,7 +111,7 @@ class BodyRecord {
  private:
   static constexpr int kTag = 1;  // marks a body's Bullet object (ColliderRecord's use 2)
   static constexpr size_t kTypicalParts = 4;
-  static constexpr size_t kTypicalJoints = 8;
+  static constexpr size_t kTypicalJoints = 16;
 
   // A collider with a shape as Rebuild weighs it.
   struct Part {

@@ -28,7 +28,9 @@ namespace {
 // Bullet keeps at most this many points in one contact manifold.
 constexpr size_t kManifoldPoints = 4;
 // Contact and trigger events one step can hand out without growing its lists (two per touching pair).
-constexpr size_t kEventSlots = 32;
+constexpr size_t kEventSlots = 64;
+// Bodies, colliders and joints of a busy level, so that those joining in play grow no list.
+constexpr size_t kReservedMembers = 1024;
 
 // Rays are cast as segments; "no limit" becomes this length.
 constexpr float kLongestRay = 10000;
@@ -97,6 +99,9 @@ PhysicsWorld::PhysicsWorld()
   receivers_.reserve(16);
   reattaching_.reserve(64);
   leaving_.reserve(64);
+  bodies_.reserve(kReservedMembers);
+  colliders_.reserve(kReservedMembers);
+  joints_.reserve(kReservedMembers);
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
 }
