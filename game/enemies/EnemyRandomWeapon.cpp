@@ -14,6 +14,11 @@ void EnemyRandomWeapon::Awake() {
       holder.GetChild(engine::Random::Global().Range(0, holder.ChildCount()))->GetGameObject();
   weapon = &chosen;
   chosen.SetActive(true);
+  // What ReleaseWeapon needs, sized now: its collider list and room for the weapon beside the hand.
+  chosen.GetComponentsInChildren(colliders_, true);
+  if (engine::Transform* hand = holder.Parent())
+    if (engine::Transform* grandparent = hand->Parent())
+      grandparent->ReserveChildren(static_cast<size_t>(grandparent->ChildCount()) + 1);
 }
 
 void EnemyRandomWeapon::ReleaseWeapon() {
@@ -29,7 +34,8 @@ void EnemyRandomWeapon::ReleaseWeapon() {
   for (engine::Transform* t : {&GetTransform(), hand})
     if (t && t->GetGameObject().CompareTag(kWeaponTag))
       if (auto* box = t->GetGameObject().GetComponent<engine::Collider>()) box->SetEnabled(false);
-  for (engine::Collider* collider : held->GetComponentsInChildren<engine::Collider>(true)) {
+  held->GetComponentsInChildren(colliders_, true);
+  for (engine::Collider* collider : colliders_) {
     collider->SetTrigger(false);
     collider->SetEnabled(true);
     collider->GetGameObject().SetLayer(0);

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -17,6 +23,9 @@ class EnemyRandomWeapon : public engine::Component {
 
   void Awake() override;
   void ReleaseWeapon();
+
+ private:
+  std::vector<engine::Collider*> colliders_;
 };
 
 }  // namespace game
