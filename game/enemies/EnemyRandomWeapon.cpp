@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr size_t kWeaponsPerEnemy = 2;
+}  // namespace
+
 void EnemyRandomWeapon::Awake() {
   engine::Transform& holder = GetTransform();
   if (holder.ChildCount() == 0) return;
@@ -14,11 +18,14 @@ void EnemyRandomWeapon::Awake() {
       holder.GetChild(engine::Random::Global().Range(0, holder.ChildCount()))->GetGameObject();
   weapon = &chosen;
   chosen.SetActive(true);
-  // What ReleaseWeapon needs, sized now: its collider list and room for the weapon beside the hand.
+  // What ReleaseWeapon needs, made now: its collider list, room for the weapon beside the hand (both
+  // hands' weapons may go there) and the body the dropped weapon falls with.
   chosen.GetComponentsInChildren(colliders_, true);
   if (engine::Transform* hand = holder.Parent())
     if (engine::Transform* grandparent = hand->Parent())
-      grandparent->ReserveChildren(static_cast<size_t>(grandparent->ChildCount()) + 1);
+      grandparent->ReserveChildren(static_cast<size_t>(grandparent->ChildCount()) + kWeaponsPerEnemy);
+  dropBody_ = std::make_unique<engine::Rigidbody>();
+  chosen.ReserveComponents(chosen.Components().size() + 1);
 }
 
 void EnemyRandomWeapon::ReleaseWeapon() {
@@ -41,7 +48,10 @@ void EnemyRandomWeapon::ReleaseWeapon() {
     collider->GetGameObject().SetLayer(0);
   }
   held->SetLayer(0);
-  held->AddComponent<engine::Rigidbody>();
+  if (dropBody_)
+    held->AttachComponent(std::move(dropBody_));
+  else
+    held->AddComponent<engine::Rigidbody>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -8,7 +9,8 @@
 
 namespace engine {
 class Collider;
-}
+class Rigidbody;
+}  // namespace engine
 
 namespace game {
 
@@ -26,6 +28,7 @@ class EnemyRandomWeapon : public engine::Component {
 
  private:
   std::vector<engine::Collider*> colliders_;
+  std::unique_ptr<engine::Rigidbody> dropBody_;
 };
 
 }  // namespace game
