@@ -13,6 +13,7 @@
 #include "content/prefabs/PlayerRigs.h"
 #include "content/prefabs/PooledEffects.h"
 #include "content/prefabs/RewardStage.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -33,6 +34,9 @@ constexpr float kEdgeRounding = 0.08f;
 constexpr float kWaterAlpha = 0.72f;
 // Waypoints float this far over the floor they mark, so that the walker's ground ray starts above it.
 constexpr float kWaypointLift = 0.05f;
+// Blocks stocked for each pooled size up to the largest tween or routine frame of play.
+constexpr std::size_t kStockedBlockBytes = 512;
+constexpr std::size_t kStockedBlocks = 96;
 
 engine::Vec3 Lifted(engine::Vec3 point) {
   return point + engine::Vec3(0, kWaypointLift, 0);
@@ -134,6 +138,9 @@ void LevelScene::Build(const LevelData& level, const std::filesystem::path& data
   PooledEffects::BuildBindingPool(static_cast<int>(level.enemies.size()), static_cast<int>(bosses));
   LevelProps::BuildAll(level);
   if (level.newGun) RewardStage::BuildNewGunOffer(*level.newGun);
+  // Routine frames and tweens come from the block pool: the busiest play (every enemy pursuing, deaths
+  // greying a few enemies' parts at once) finds its blocks there rather than on the heap.
+  engine::BlockPool::Stock(kStockedBlockBytes, kStockedBlocks);
 }
 
 std::vector<engine::SceneDefinition> LevelScene::BuildList(const std::vector<LevelData>& levels,

@@ -293,6 +293,8 @@ GameObject* EnemyPrefab::Build(const EnemyOptions& options, Transform* parent) {
   damage->handR = {joints[B::kUpperRightArm], joints[B::kLowerRightArm], joints[B::kRightHand]};
   damage->handL = {joints[B::kUpperLeftArm], joints[B::kLowerLeftArm], joints[B::kLeftHand]};
   for (GameObject* part : parts) damage->renderers.emplace_back(part->GetComponent<engine::Renderer>());
+  // Its own materials now: an enemy that comes on late (a boss level's second scene) copies none in play.
+  damage->InstanceMaterials();
   damage->_PositionIndex = options.positionIndex;
   damage->Skeleton = kind == EnemyKind::Skeleton;
   damage->FullLockTemplate = PooledEffects::BindingTemplate(PooledEffects::kTieUpBinding);

@@ -216,6 +216,7 @@ GameObject* BuildProjectile() {
   GameObject* core = GameObject::Create("Rope 1", &rope->GetTransform());
   mover->RopeRenderer[1] =
       core->AddComponent<engine::RopeRenderer>(ropeMaterial->Clone(), kRopeRadius * 0.6f);
+  simulation->ReserveRenderers();
 
   const std::array<std::pair<uint32_t, float>, 2> trails = {{{0xffffff, 50}, {0xffffff, 20}}};
   for (size_t k = 0; k < trails.size(); ++k) {
@@ -276,6 +277,7 @@ GameObject* BuildBinding(const BindingStyle& style, const std::shared_ptr<engine
   auto* renderer = object->AddComponent<engine::RopeRenderer>(
       engine::Material::Create(Color::White(), "Binding"), style.radius);
   renderer->GetMaterial();  // its own copy now, which a hit tints, rather than in play
+  simulation->ReserveRenderers();
   GameObject* weight = GameObject::Create("Weight", &object->GetTransform());
   weight->GetTransform().SetLocalPosition({0, -style.length * 0.6f, 0});
   auto* weightBody = weight->AddComponent<engine::Rigidbody>();

@@ -28,6 +28,7 @@ void AudioSource::SetDistances(float minDistance, float maxDistance) {
 void AudioSource::Awake() {
   system_ = &AudioSystem::Get();
   system_->Register(*this);
+  Prepare();
 }
 
 void AudioSource::OnEnable() {
@@ -40,14 +41,20 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Play() {
   if (!clip_ || !IsActiveAndEnabled() || !system_) return;
-  // Playing again what the voice holds restarts it: a sound started over and over (a gun's shot) takes
-  // no new voice each time.
-  if (voice_ && voice_->Clip() == clip_ && voice_->VolumeScale() == 1.0f)
+  // The voice is kept from play to play: playing again what it holds restarts it, another clip is loaded
+  // into it, so that a sound started over and over (a gun's shot, an enemy's cries) takes no new voice.
+  if (!voice_)
+    voice_ = std::make_unique<AudioVoice>(*system_, clip_, loop_, 1.0f);
+  else if (voice_->Clip() == clip_ && voice_->VolumeScale() == 1.0f)
     voice_->Stop();
   else
-    voice_ = std::make_unique<AudioVoice>(*system_, clip_, loop_, 1.0f);
+    voice_->Reuse(clip_, loop_, 1.0f);
   voice_->Play(startTime_, Params(1));
   startTime_ = 0;
+}
+
+void AudioSource::Prepare() {
+  if (clip_ && system_ && !voice_) voice_ = std::make_unique<AudioVoice>(*system_, clip_, loop_, 1.0f);
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
@@ -58,7 +65,8 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-  voice_.reset();
+  // The voice stays for the next play.
+  if (voice_) voice_->Stop();
   oneShots_.clear();
   startTime_ = 0;
 }

@@ -41,6 +41,9 @@ class AudioSource : public Component {
   // Plays the clip from the start (or from the time set with SetTime), cutting off what this source
   // played before. Nothing happens without a clip or on an inactive object.
   void Play();
+  // Loads the clip into the source's voice ahead of its first Play (a source with a clip does so when it
+  // wakes), so that plays make no voice in play.
+  void Prepare();
   // Plays `clip` over whatever else sounds, at Volume() × volumeScale, with this source's 3D settings.
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1);
   // Stops the clip and every one-shot.

@@ -11,24 +11,46 @@ namespace engine {
 
 AudioVoice::AudioVoice(AudioSystem& system, AudioClipPtr clip, bool loop, float volumeScale)
     : system_(system), clip_(std::move(clip)), loop_(loop), volumeScale_(volumeScale) {
-  unsigned buffer = system_.BufferFor(clip_);
-  if (buffer == 0) return;
+  Load();
+}
+
+AudioVoice::~AudioVoice() {
+  ReleaseSource();
+}
+
+void AudioVoice::Reuse(AudioClipPtr clip, bool loop, float volumeScale) {
+  Stop();
+  clip_ = std::move(clip);
+  loop_ = loop;
+  volumeScale_ = volumeScale;
+  Load();
+}
+
+void AudioVoice::Load() {
+  const unsigned buffer = system_.BufferFor(clip_);
+  if (buffer == 0) {
+    ReleaseSource();
+    return;
+  }
   system_.MakeCurrent();
-  alGetError();
-  ALuint source = 0;
-  alGenSources(1, &source);
-  // Out of OpenAL sources: this voice keeps time by bookkeeping and stays silent.
-  if (alGetError() != AL_NO_ERROR) return;
-  source_ = source;
+  if (source_ == 0) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    // Out of OpenAL sources: this voice keeps time by bookkeeping and stays silent.
+    if (alGetError() != AL_NO_ERROR) return;
+    source_ = source;
+  }
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
 }
 
-AudioVoice::~AudioVoice() {
+void AudioVoice::ReleaseSource() {
   if (source_ == 0) return;
   system_.MakeCurrent();
   alSourceStop(source_);
   alDeleteSources(1, &source_);
+  source_ = 0;
 }
 
 void AudioVoice::Play(float fromSeconds, const VoiceParams& params) {

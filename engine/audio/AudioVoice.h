@@ -32,6 +32,9 @@ class AudioVoice {
   AudioVoice(const AudioVoice&) = delete;
   AudioVoice& operator=(const AudioVoice&) = delete;
 
+  // Stops and takes another clip, keeping the OpenAL source: a source that plays one sound after another
+  // makes no new voice for each.
+  void Reuse(AudioClipPtr clip, bool loop, float volumeScale);
   void Play(float fromSeconds, const VoiceParams& params);
   void Stop();
   void SetPaused(bool paused);
@@ -51,6 +54,11 @@ class AudioVoice {
 
  private:
   enum class State { Stopped, Playing, Paused };
+
+  // Gives the source the clip's buffer, taking a source first if the voice has none; a clip with no buffer
+  // leaves the voice to bookkeeping.
+  void Load();
+  void ReleaseSource();
 
   AudioSystem& system_;
   AudioClipPtr clip_;

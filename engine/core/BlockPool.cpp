@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -18,6 +19,7 @@ struct FreeBlock {
 // destroyed later in the exit (statics holding tweens or routines) give their blocks back then.
 struct FreeLists {
   std::array<FreeBlock*, kSizes> heads{};
+  std::array<std::size_t, kSizes> counts{};
   bool drained = false;
 };
 
@@ -32,6 +34,7 @@ struct Drain {
         ::operator delete(head);
         head = next;
       }
+    t_lists.counts.fill(0);
     t_lists.drained = true;
   }
 };
@@ -50,6 +53,7 @@ void* BlockPool::Allocate(std::size_t size) {
   if (list >= kSizes) return ::operator new(size);
   if (FreeBlock* block = t_lists.heads[list]) {
     t_lists.heads[list] = block->next;
+    --t_lists.counts[list];
     return block;
   }
   return ::operator new((list + 1) * kGranule);
@@ -65,6 +69,14 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = t_lists.heads[list];
   t_lists.heads[list] = freed;
+  ++t_lists.counts[list];
+}
+
+void BlockPool::Stock(std::size_t largest, std::size_t count) {
+  if (t_lists.drained) return;
+  const std::size_t last = std::min(ListOf(largest), kSizes - 1);
+  for (std::size_t list = 0; list <= last; ++list)
+    while (t_lists.counts[list] < count) Free(::operator new((list + 1) * kGranule), (list + 1) * kGranule);
 }
 
 }  // namespace engine

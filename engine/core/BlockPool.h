@@ -13,6 +13,9 @@ class BlockPool {
  public:
   static void* Allocate(std::size_t size);
   static void Free(void* block, std::size_t size) noexcept;
+  // Tops the free lists of every pooled size up to `largest` bytes up to `count` blocks each, so that play
+  // that makes up to that many at once takes none from the heap (a level calls it when it is built).
+  static void Stock(std::size_t largest, std::size_t count);
 };
 
 // An allocator over BlockPool, for std::allocate_shared (which puts the object and its count together).

@@ -28,6 +28,15 @@ Engine::Engine() : previous_(g_current) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   active_ = std::make_unique<Scene>("", -1);
   target_ = active_.get();
+  // Room for what a busy frame queues, so that play grows none of these lists.
+  pendingStart_.reserve(kReservedQueue);
+  startBatch_.reserve(kReservedQueue);
+  cascade_.reserve(kReservedQueue);
+  delayedDestroys_.reserve(kReservedQueue);
+  destroyQueue_.reserve(kReservedQueue);
+  componentDestroyQueue_.reserve(kReservedQueue);
+  destroyingObjects_.reserve(kReservedQueue);
+  destroyingComponents_.reserve(kReservedQueue);
 }
 
 Engine::~Engine() {
@@ -147,6 +156,9 @@ Engine::BuildScope::~BuildScope() {
 }
 
 void Engine::Register(Component* c) {
+  if (behaviours_.size() == behaviours_.capacity())
+    // Doubled with room to spare, so that components added in play rarely find the list full.
+    behaviours_.reserve(2 * behaviours_.size() + kReservedQueue);
   behaviours_.push_back(c);
   if (Building()) {
     pendingWake_.push_back(c);
@@ -303,15 +315,17 @@ void Engine::ProcessDestroys() {
   }
   // Callbacks may queue more destruction; keep going until nothing is left.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Handle<Component>> components(componentDestroyQueue_.begin(), componentDestroyQueue_.end());
+    destroyingComponents_.assign(componentDestroyQueue_.begin(), componentDestroyQueue_.end());
     componentDestroyQueue_.clear();
-    for (auto& c : components)
+    for (auto& c : destroyingComponents_)
       if (c) DestroyComponentNow(*c);
-    std::vector<Handle<GameObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
+    destroyingObjects_.assign(destroyQueue_.begin(), destroyQueue_.end());
     destroyQueue_.clear();
-    for (auto& o : objects)
+    for (auto& o : destroyingObjects_)
       if (o) DestroyNow(*o);
   }
+  destroyingComponents_.clear();
+  destroyingObjects_.clear();
 }
 
 void Engine::DestroyComponentNow(Component& c) {

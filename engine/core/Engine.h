@@ -149,6 +149,8 @@ class Engine {
     for (size_t i = 0; i < modules_.size(); ++i) fn(*modules_[i]);
   }
 
+  static constexpr size_t kReservedQueue = 256;
+
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<SceneDefinition> buildList_;
   std::unique_ptr<Scene> persistent_;
@@ -166,6 +168,9 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  // ProcessDestroys' working copies of the two queues (which callbacks may add to meanwhile).
+  std::vector<Handle<GameObject>> destroyingObjects_;
+  std::vector<Handle<Component>> destroyingComponents_;
   int buildDepth_ = 0;
   bool quitRequested_ = false;
   bool quitDone_ = false;

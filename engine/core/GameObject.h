@@ -53,6 +53,16 @@ class GameObject final : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // Attaches a component made ahead of time, as AddComponent does: what play adds then takes no memory.
+  template <class T>
+  T* AttachComponent(std::unique_ptr<T> made) {
+    static_assert(std::is_base_of_v<Component, T>);
+    T* raw = made.get();
+    Attach(std::move(made));
+    return raw;
+  }
+  // Room for `count` components, for an object that gets more in play.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)

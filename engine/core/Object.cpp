@@ -30,6 +30,8 @@ Object::Object() {
   if (r.freeSlots.empty()) {
     slot_ = static_cast<uint32_t>(r.entries.size());
     r.entries.push_back(Entry{});
+    // Every slot can come back free: a destruction, often in play, then grows nothing.
+    r.freeSlots.reserve(r.entries.capacity());
   } else {
     slot_ = r.freeSlots.back();
     r.freeSlots.pop_back();

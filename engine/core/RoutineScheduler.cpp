@@ -7,6 +7,12 @@
 
 namespace engine {
 
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+  // Room for a busy level's routines, so that routines started in play grow nothing.
+  entries_.reserve(kReservedRoutines);
+  dead_.reserve(kReservedRoutines);
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (Entry& e : entries_)
     if (e.coroutine) e.coroutine.destroy();

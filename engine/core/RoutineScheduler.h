@@ -14,7 +14,7 @@ struct Clock;
 // Runs the timed routines of every component, in the order they were started.
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+  explicit RoutineScheduler(const Clock& clock);
   ~RoutineScheduler();
 
   RoutineHandle Start(Component& owner, Routine routine);
@@ -38,6 +38,8 @@ class RoutineScheduler {
   bool Due(const Entry& e, bool stepPhase) const;
   void Resume(size_t index);
   void Sweep();
+
+  static constexpr size_t kReservedRoutines = 512;
 
   const Clock& clock_;
   std::vector<Entry> entries_;

@@ -32,6 +32,7 @@ HapticSystem::Rumble HapticSystem::RumbleOf(HapticType type) {
 
 HapticSystem::HapticSystem(bool useControllers) {
   sdl_ = useControllers && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  played_.reserve(kRecordedPlays);
 }
 
 HapticSystem::~HapticSystem() {
@@ -82,6 +83,7 @@ int HapticSystem::Play(HapticType type, int controllerId) {
       ++reached;
   }
   const Clock& clock = Engine::Current().GetClock();
+  if (played_.size() == kRecordedPlays) played_.erase(played_.begin());
   played_.push_back(
       {type, static_cast<float>(clock.gameTime), static_cast<float>(clock.realTime), controllerId, reached});
   return reached;

@@ -51,6 +51,9 @@ class HapticSystem : public EngineModule {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Enabled() const { return enabled_; }
 
+  // The latest plays, oldest first: at most kRecordedPlays, so that a long session's record neither grows
+  // without end nor takes memory in play.
+  static constexpr size_t kRecordedPlays = 64;
   const std::vector<HapticEvent>& Played() const { return played_; }
   void ClearRecord() { played_.clear(); }
   int ControllerCount();

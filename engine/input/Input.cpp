@@ -11,6 +11,10 @@ const std::vector<Touch> kNoTouches;
 
 Input::Input() {
   g_input = this;
+  // Room for a frame's pointer events and touches (the two event lists swap every frame).
+  queued_.reserve(kReservedEvents);
+  pendingEnds_.reserve(kReservedEvents);
+  touches_.reserve(kReservedEvents);
 }
 
 Input::~Input() {

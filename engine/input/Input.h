@@ -53,6 +53,8 @@ class Input : public EngineModule {
   static Input* Current();
 
  private:
+  static constexpr size_t kReservedEvents = 16;
+
   std::vector<PointerEvent> queued_;
   std::vector<PointerEvent> pendingEnds_;  // ends of touches that began this frame, for the next frame
   std::vector<Touch> touches_;

@@ -39,6 +39,12 @@ BodyRecord::BodyRecord(Rigidbody& owner)
   body_.setUserIndex2(0);  // linked to no body by a joint yet (DynamicsWorld::MayBeLinked)
   body_.setSleepingThresholds(owner.SleepThreshold(), owner.SleepThreshold());
   ApplyDamping();
+  // Room for the colliders and joints of a typical body, so that shapes rebuilt and joints reconnected
+  // during play grow nothing.
+  colliders_.reserve(kTypicalParts);
+  children_.reserve(kTypicalParts);
+  parts_.reserve(kTypicalParts);
+  joints_.reserve(kTypicalJoints);
 }
 
 BodyRecord::~BodyRecord() = default;
@@ -95,12 +101,8 @@ void BodyRecord::Rebuild() {
   DisconnectJoints();
   if (body_.isInWorld()) dynamics_->removeRigidBody(&body_);
 
-  struct Part {
-    ColliderRecord* collider;
-    btCollisionShape* shape;
-    btScalar volume;
-  };
-  std::vector<Part> parts;
+  std::vector<Part>& parts = parts_;
+  parts.clear();
   children_.clear();
   btScalar totalVolume = 0;
   Vec3 weighted;
@@ -178,7 +180,8 @@ void BodyRecord::RemoveJoint(JointRecord& joint) {
 }
 
 void BodyRecord::DisconnectJoints() {
-  for (JointRecord* j : std::vector<JointRecord*>(joints_)) j->Disconnect();
+  // Each disconnect takes the joint off this list, so the front is the next one, in the list's order.
+  while (!joints_.empty()) joints_.front()->Disconnect();
 }
 
 void BodyRecord::DriveLimitChanged() {

@@ -111,6 +111,15 @@ class BodyRecord {
 
  private:
   static constexpr int kTag = 1;  // marks a body's Bullet object (ColliderRecord's use 2)
+  static constexpr size_t kTypicalParts = 4;
+  static constexpr size_t kTypicalJoints = 16;
+
+  // A collider with a shape as Rebuild weighs it.
+  struct Part {
+    ColliderRecord* collider;
+    btCollisionShape* shape;
+    btScalar volume;
+  };
 
   Rigidbody& owner_;
   btRigidBody body_;
@@ -121,6 +130,7 @@ class BodyRecord {
   std::vector<ColliderRecord*> colliders_;  // solid colliders attached to the body
   std::vector<ColliderRecord*> children_;   // those with a shape, in the order of the body's shape children
   std::vector<JointRecord*> joints_;        // joints that use this body, on either side
+  std::vector<Part> parts_;                 // Rebuild's scratch list
   Vec3 centerOfMass_;
   Vec3 inertia_ = Vec3::One();
   bool shapeDirty_ = true;

@@ -27,6 +27,10 @@ namespace {
 
 // Bullet keeps at most this many points in one contact manifold.
 constexpr size_t kManifoldPoints = 4;
+// Contact and trigger events one step can hand out without growing its lists (two per touching pair).
+constexpr size_t kEventSlots = 64;
+// Bodies, colliders and joints of a busy level, so that those joining in play grow no list.
+constexpr size_t kReservedMembers = 1024;
 
 // Rays are cast as segments; "no limit" becomes this length.
 constexpr float kLongestRay = 10000;
@@ -85,10 +89,19 @@ PhysicsWorld::PhysicsWorld()
   points_.reserve(512);
   touching_.reserve(256);
   touchingNext_.reserve(256);
-  events_.reserve(32);
-  dispatching_.reserve(32);
+  // Event slots made up front, each with room for a whole manifold: a contact in play takes one that is
+  // ready.
+  for (std::vector<PendingEvent>* slots : {&events_, &dispatching_}) {
+    slots->resize(kEventSlots);
+    for (PendingEvent& e : *slots) e.contacts.reserve(kManifoldPoints);
+  }
   found_.reserve(16);
   receivers_.reserve(16);
+  reattaching_.reserve(64);
+  leaving_.reserve(64);
+  bodies_.reserve(kReservedMembers);
+  colliders_.reserve(kReservedMembers);
+  joints_.reserve(kReservedMembers);
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
 }
@@ -135,7 +148,8 @@ void PhysicsWorld::RemoveBody(BodyRecord& body) {
   std::erase(bodies_, &body);
   body.Leave();
   // Its colliders go to the next body up, or become static; those on objects going inactive just leave.
-  for (Collider* c : body.Owner().GetGameObject().GetComponentsInChildren<Collider>(true)) {
+  body.Owner().GetGameObject().GetComponentsInChildren(leaving_, true);
+  for (Collider* c : leaving_) {
     ColliderRecord& record = ColliderRecord::Of(*c);
     if (record.World() != this || record.Body() != &body) continue;
     if (c->GetGameObject().ActiveInHierarchy())
@@ -179,7 +193,8 @@ BodyRecord* PhysicsWorld::FindOwner(const ColliderRecord& collider) const {
 }
 
 void PhysicsWorld::ReattachColliders(GameObject& root) {
-  for (Collider* c : root.GetComponentsInChildren<Collider>()) {
+  root.GetComponentsInChildren(reattaching_);
+  for (Collider* c : reattaching_) {
     ColliderRecord& record = ColliderRecord::Of(*c);
     if (record.World() == this && FindOwner(record) != record.Body()) Reattach(record);
   }
@@ -213,9 +228,13 @@ void PhysicsWorld::Flush() {
   for (BodyRecord* b : bodies_)
     if (b->ShapeDirty()) b->Rebuild();
   if (bodiesUnsorted_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](const BodyRecord* x, const BodyRecord* y) {
+    // Stable, like std::stable_sort, but in place: the bodies are mostly in order already (a body made in
+    // play comes last), and std::stable_sort would take a buffer from the heap.
+    const auto shallower = [](const BodyRecord* x, const BodyRecord* y) {
       return Depth(x->Owner().GetTransform()) < Depth(y->Owner().GetTransform());
-    });
+    };
+    for (auto it = bodies_.begin(); it != bodies_.end(); ++it)
+      std::rotate(std::upper_bound(bodies_.begin(), it, *it, shallower), it, it + 1);
     bodiesUnsorted_ = false;
   }
   for (JointRecord* j : joints_)

@@ -148,6 +148,9 @@ class PhysicsWorld : public EngineModule {
   std::vector<uint64_t> touchingNext_;
   std::vector<Component*> found_;
   std::vector<Handle<Component>> receivers_;
+  // The colliders under a body joining (ReattachColliders) or leaving (RemoveBody) the world.
+  std::vector<Collider*> reattaching_;
+  std::vector<Collider*> leaving_;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class ChainRenderer : public Renderer {
     points_.assign(worldPoints.begin(), worldPoints.end());
   }
   const std::vector<Vec3>& Points() const { return points_; }
+  void ReservePoints(size_t count) { points_.reserve(count); }
 
   void CollectDraws(DrawList& list) override;
 

@@ -12,10 +12,13 @@ class ParticleSystem;
 // deactivates its object, which hands a pooled effect back to its pool.
 class ParticleEffect : public Component {
  public:
+  ParticleEffect() { systems_.reserve(kTypicalSystems); }
   void LateUpdate() override;
 
  private:
-  std::vector<ParticleSystem*> systems_;  // scratch
+  static constexpr size_t kTypicalSystems = 8;
+
+  std::vector<ParticleSystem*> systems_;  // scratch, sized for a typical effect before its first play
 };
 
 }  // namespace engine

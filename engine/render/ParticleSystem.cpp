@@ -10,8 +10,18 @@ namespace engine {
 
 namespace {
 std::vector<ParticleSystem*> g_active;
+size_t g_systems = 0;
 constexpr float kGravity = 9.81f;
 }  // namespace
+
+ParticleSystem::ParticleSystem() {
+  // Room in the active list for every system there is, so that a pooled effect played grows nothing.
+  if (g_active.capacity() < ++g_systems) g_active.reserve(2 * g_systems);
+}
+
+ParticleSystem::~ParticleSystem() {
+  --g_systems;
+}
 
 uint64_t ParticleSystem::NextSeed() {
   // Each system has its own generator, so effects never shift the game's random sequence.

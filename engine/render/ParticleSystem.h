@@ -52,6 +52,9 @@ struct ParticleSettings {
 // the renderer draws them as soft round sprites facing the camera.
 class ParticleSystem : public Component {
  public:
+  ParticleSystem();
+  ~ParticleSystem() override;
+
   ParticleSettings& Settings() { return settings_; }
   const ParticleSettings& Settings() const { return settings_; }
   // The start colour of particles emitted from now on (the rope recolours its trails per shot).

@@ -6,6 +6,16 @@ namespace engine {
 
 namespace {
 std::vector<Renderer*> g_visible;
+size_t g_renderers = 0;
+}  // namespace
+
+Renderer::Renderer() {
+  // Room in the visible list for every renderer there is, so that one enabled in play grows nothing.
+  if (g_visible.capacity() < ++g_renderers) g_visible.reserve(2 * g_renderers);
+}
+
+Renderer::~Renderer() {
+  --g_renderers;
 }
 
 const std::vector<Renderer*>& Renderer::Visible() {

@@ -14,6 +14,9 @@ namespace engine {
 // only while enabled on an active object.
 class Renderer : public Component {
  public:
+  Renderer();
+  ~Renderer() override;
+
   const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
   // The first material as shared with other renderers (null when there is none).
   std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }

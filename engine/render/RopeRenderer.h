@@ -20,6 +20,7 @@ class RopeRenderer : public Renderer {
 
   void SetPoints(std::span<const Vec3> worldPoints);
   const std::vector<Vec3>& Points() const { return points_; }
+  void ReservePoints(size_t count) { points_.reserve(count); }
   float Radius() const { return radius_; }
   void SetRadius(float r);
   int Sides() const { return sides_; }

@@ -382,6 +382,14 @@ void Rope::ApplyProxyImpulses(float dt, float h) {
   }
 }
 
+void Rope::ReserveRenderers() {
+  const auto n = static_cast<size_t>(ParticlesFor(length_, resolution_));
+  GetGameObject().GetComponentsInChildren(ropeRenderers_, true);
+  for (RopeRenderer* r : ropeRenderers_) r->ReservePoints(n);
+  GetGameObject().GetComponentsInChildren(chainRenderers_, true);
+  for (ChainRenderer* r : chainRenderers_) r->ReservePoints(n);
+}
+
 void Rope::FeedRenderers() {
   GameObject& self = GetGameObject();
   self.GetComponentsInChildren(ropeRenderers_);

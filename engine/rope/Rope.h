@@ -84,6 +84,10 @@ class Rope : public Component {
   // Bumped by every layout: attachments grab their particles again after it changes.
   int LayoutVersion() const { return layoutVersion_; }
 
+  // Sizes the point lists of the renderers on and under the rope's object (made after its set-up) for its
+  // particles, so that the rope's first frames in play grow nothing.
+  void ReserveRenderers();
+
   void OnEnable() override;
   void FixedUpdate() override;
   void LateUpdate() override;

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -30,17 +33,31 @@ std::string NewSessionId() {
   return id;
 }
 
-std::string UtcNow() {
+// The time as "2026-12-24T15:30:00.123Z", in `text`.
+std::string_view UtcNow(std::array<char, 40>& text) {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char text[40];
-  size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-  std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
-  return text;
+  size_t n = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
+  n += static_cast<size_t>(
+      std::snprintf(text.data() + n, text.size() - n, ".%03dZ", static_cast<int>(millis)));
+  return {text.data(), n};
 }
+
+// Printable ASCII with nothing to escape: such a string reads the same inside JSON quotes.
+bool Plain(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
+// One member of an event's line: a string, or the sequence number when `text` is null.
+struct Field {
+  std::string_view key;
+  std::string_view text;
+  bool number = false;
+};
 
 }  // namespace
 
@@ -58,6 +75,9 @@ const char* ToString(ProgressionStatus status) {
 
 AnalyticsSink::AnalyticsSink(std::filesystem::path file, double flushIntervalSeconds)
     : file_(std::move(file)), flushInterval_(flushIntervalSeconds), sessionId_(NewSessionId()) {
+  // Room for the events of a few seconds, so that logging one grows neither buffer.
+  queued_.reserve(kReservedBytes);
+  unwritten_.reserve(kReservedBytes);
   writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -82,20 +102,51 @@ void AnalyticsSink::DesignEvent(std::string_view eventId) {
   Log("design", "event", eventId, nullptr);
 }
 
-void AnalyticsSink::Log(std::string category, std::string_view key, std::string_view value,
+void AnalyticsSink::Log(std::string_view category, std::string_view key, std::string_view value,
                         const char* status) {
-  nlohmann::json line = {
-      {"time", UtcNow()}, {"session", sessionId_}, {"seq", ++sequence_}, {"category", std::move(category)}};
-  if (status) line["status"] = status;
-  line[std::string(key)] = value;
-  // Invalid UTF-8 in a name is replaced rather than thrown on: an event is never worth a crash.
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::array<char, 40> clock;
+  const std::string_view time = UtcNow(clock);
+  const uint64_t sequence = ++sequence_;
+  std::array<Field, 6> fields = {
+      {{"category", category}, {"seq", {}, true}, {"session", sessionId_}, {"time", time}}};
+  size_t count = 4;
+  if (status) fields[count++] = {"status", status};
+  const bool clash = std::any_of(fields.begin(), fields.begin() + static_cast<long>(count),
+                                 [key](const Field& f) { return f.key == key; });
+  fields[count++] = {key, value};
+  const bool plain = !clash && std::all_of(fields.begin(), fields.begin() + static_cast<long>(count),
+                                           [](const Field& f) { return Plain(f.key) && Plain(f.text); });
   std::lock_guard lock(mutex_);
-  if (queued_.size() + unwrittenSize_ + text.size() > kMaxPendingBytes) {
-    ++dropped_;
-    return;
+  const size_t start = queued_.size();
+  if (plain) {
+    // The line nlohmann::json writes for these members (keys in order, compact), written in place: an event
+    // takes no memory of its own.
+    std::sort(fields.begin(), fields.begin() + static_cast<long>(count),
+              [](const Field& x, const Field& y) { return x.key < y.key; });
+    char digits[24];
+    queued_ += '{';
+    for (size_t i = 0; i < count; ++i) {
+      if (i > 0) queued_ += ',';
+      queued_.append("\"").append(fields[i].key).append("\":");
+      if (fields[i].number)
+        queued_.append(digits, static_cast<size_t>(
+                                   std::to_chars(digits, digits + sizeof digits, sequence).ptr - digits));
+      else
+        queued_.append("\"").append(fields[i].text).append("\"");
+    }
+    queued_ += "}\n";
+  } else {
+    nlohmann::json line = {
+        {"time", time}, {"session", sessionId_}, {"seq", sequence}, {"category", category}};
+    if (status) line["status"] = status;
+    line[std::string(key)] = value;
+    // Invalid UTF-8 in a name is replaced rather than thrown on: an event is never worth a crash.
+    queued_ += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   }
-  queued_ += text;
+  if (queued_.size() + unwrittenSize_ > kMaxPendingBytes) {
+    queued_.resize(start);
+    ++dropped_;
+  }
 }
 
 void AnalyticsSink::Flush() {

@@ -51,7 +51,9 @@ class AnalyticsSink : public EngineModule {
   uint64_t DroppedEvents() const;
 
  private:
-  void Log(std::string category, std::string_view key, std::string_view value, const char* status);
+  static constexpr size_t kReservedBytes = 16 << 10;
+
+  void Log(std::string_view category, std::string_view key, std::string_view value, const char* status);
   void WriterLoop();
   // Writes `unwritten_` (writer thread only); returns the error, or "".
   std::string WriteOut();

@@ -35,6 +35,8 @@ namespace {
 
 constexpr int kFinger = 0;
 constexpr size_t kSuperPowerButton = 1;
+// Enemies a level holds at most (the level files' bound): room for all of them among the targets.
+constexpr size_t kMostTargets = 20;
 
 // Human pauses, in seconds: before pressing play, before arming the power, before the first shot at an
 // enemy and before a further shot at the same one once the gun is ready again.
@@ -132,7 +134,9 @@ std::string AutoplayLevelResult::Line() const {
 }
 
 AutoplayBot::AutoplayBot(engine::Input& input, AutoplaySettings settings)
-    : input_(input), settings_(settings) {}
+    : input_(input), settings_(settings) {
+  nearest_.reserve(kMostTargets);
+}
 
 bool AutoplayBot::AllWon() const {
   return std::all_of(results_.begin(), results_.end(), [](const AutoplayLevelResult& r) {

@@ -38,6 +38,8 @@ constexpr int kHeadShotClip = 7;
 constexpr float kHeadShotSide = 1, kHeadShotRise = 1, kHeadShotTilt = 35, kHeadShotYawLimit = 30;
 constexpr float kHeadShotTurnTime = 0.01f;
 constexpr float kGreyTime = 0.1f;
+// Bindings one parent of a part can hold at once before its child list grows.
+constexpr size_t kBindingsPerPart = 8;
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 template <class T>
@@ -64,6 +66,8 @@ const engine::AudioClipPtr* Pick(const ClipList& clips, int count) {
 void Enemy::Start() {
   jointForce = 1;
   InstanceMaterials();
+  ReserveBindingRoom();
+  PrepareVoice();
   StartRoutine(Init());
   isBoss = GetGameObject().GetComponent<BossActions>() != nullptr;
 }
@@ -394,6 +398,23 @@ void Enemy::InstanceMaterials() {
   // Made now rather than at the death, so that the death's greying copies nothing mid-play.
   for (const auto& handle : renderers)
     if (engine::Renderer* renderer = handle.Get()) renderer->InstancedMaterials();
+}
+
+void Enemy::PrepareVoice() {
+  // The head's source plays the enemy's cries, a clip at a time: its voice is made now, not at the first.
+  engine::AudioSource* voice = audioSource.Get();
+  const ClipList& yells = Clips(enemyData, &EnemyData::YellingSFX);
+  if (!voice || yells.empty()) return;
+  if (!voice->Clip()) voice->SetClip(yells.front());
+  voice->Prepare();
+}
+
+void Enemy::ReserveBindingRoom() {
+  // A binding hangs from the parent of the part it holds: room for a few on each, made now, not at a hit.
+  for (const auto& handle : rb)
+    if (const Rigidbody* body = handle.Get())
+      if (engine::Transform* parent = body->GetTransform().Parent())
+        parent->ReserveChildren(static_cast<size_t>(parent->ChildCount()) + kBindingsPerPart);
 }
 
 engine::Routine Enemy::ToggleBodies(int st, int en, bool toggle, float delay) {

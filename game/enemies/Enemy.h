@@ -131,6 +131,8 @@ class Enemy : public engine::Component {
   engine::Routine RemoveChizJoints();
   void ToggleMaterial(int st, int en);
   void InstanceMaterials();
+  void ReserveBindingRoom();
+  void PrepareVoice();
   engine::Routine ToggleBodies(int st, int en, bool toggle, float delay);
   void ToggleApr(bool status);
 

@@ -7,6 +7,10 @@
 
 namespace game {
 
+namespace {
+constexpr size_t kWeaponsPerEnemy = 2;
+}  // namespace
+
 void EnemyRandomWeapon::Awake() {
   engine::Transform& holder = GetTransform();
   if (holder.ChildCount() == 0) return;
@@ -14,6 +18,14 @@ void EnemyRandomWeapon::Awake() {
       holder.GetChild(engine::Random::Global().Range(0, holder.ChildCount()))->GetGameObject();
   weapon = &chosen;
   chosen.SetActive(true);
+  // What ReleaseWeapon needs, made now: its collider list, room for the weapon beside the hand (both
+  // hands' weapons may go there) and the body the dropped weapon falls with.
+  chosen.GetComponentsInChildren(colliders_, true);
+  if (engine::Transform* hand = holder.Parent())
+    if (engine::Transform* grandparent = hand->Parent())
+      grandparent->ReserveChildren(static_cast<size_t>(grandparent->ChildCount()) + kWeaponsPerEnemy);
+  dropBody_ = std::make_unique<engine::Rigidbody>();
+  chosen.ReserveComponents(chosen.Components().size() + 1);
 }
 
 void EnemyRandomWeapon::ReleaseWeapon() {
@@ -29,13 +41,17 @@ void EnemyRandomWeapon::ReleaseWeapon() {
   for (engine::Transform* t : {&GetTransform(), hand})
     if (t && t->GetGameObject().CompareTag(kWeaponTag))
       if (auto* box = t->GetGameObject().GetComponent<engine::Collider>()) box->SetEnabled(false);
-  for (engine::Collider* collider : held->GetComponentsInChildren<engine::Collider>(true)) {
+  held->GetComponentsInChildren(colliders_, true);
+  for (engine::Collider* collider : colliders_) {
     collider->SetTrigger(false);
     collider->SetEnabled(true);
     collider->GetGameObject().SetLayer(0);
   }
   held->SetLayer(0);
-  held->AddComponent<engine::Rigidbody>();
+  if (dropBody_)
+    held->AttachComponent(std::move(dropBody_));
+  else
+    held->AddComponent<engine::Rigidbody>();
 }
 
 }  // namespace game

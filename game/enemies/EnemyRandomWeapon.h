@@ -1,8 +1,16 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +25,10 @@ class EnemyRandomWeapon : public engine::Component {
 
   void Awake() override;
   void ReleaseWeapon();
+
+ private:
+  std::vector<engine::Collider*> colliders_;
+  std::unique_ptr<engine::Rigidbody> dropBody_;
 };
 
 }  // namespace game

@@ -18,10 +18,42 @@ namespace {
 constexpr float kFadeOutSeconds = 3;
 constexpr int kPitchSteps = 100;
 constexpr float kEndMargin = 0.1f;
+// Sources made ready when the player wakes; more are made when more sounds play at once.
+constexpr size_t kReadySources = 2;
 }  // namespace
 
 void SoundPlayer::Awake() {
   audioSources.clear();
+  audioSources.reserve(kReadySources);
+  spareSources_.reserve(kReadySources);
+  // Sources with their voices made now, for the first plays: a sound started in play takes no memory.
+  const auto first =
+      std::find_if(clips.begin(), clips.end(), [](const KX_AudioClip& c) { return !c.audioClips.empty(); });
+  if (first == clips.end()) return;
+  for (size_t k = 0; k < kReadySources; ++k) {
+    AudioSource* source = NewSource();
+    source->SetClip(first->audioClips.front());
+    source->Prepare();
+    spareSources_.emplace_back(source);
+  }
+}
+
+AudioSource* SoundPlayer::NewSource() {
+  AudioSource* source = GetGameObject().AddComponent<AudioSource>();
+  source->SetPlayOnAwake(false);
+  return source;
+}
+
+AudioSource* SoundPlayer::TakeSource() {
+  while (!spareSources_.empty()) {
+    Handle<AudioSource> spare = spareSources_.back();
+    spareSources_.pop_back();
+    if (AudioSource* source = spare.Get()) {
+      source->SetPitch(1);
+      return source;
+    }
+  }
+  return NewSource();
 }
 
 void SoundPlayer::PlaySound(SoundEffects::SfxType kind) {
@@ -29,8 +61,7 @@ void SoundPlayer::PlaySound(SoundEffects::SfxType kind) {
       std::find_if(clips.begin(), clips.end(), [kind](const KX_AudioClip& c) { return c.type == kind; });
   if (it == clips.end() || it->audioClips.empty()) return;
   KX_AudioClip& entry = *it;
-  AudioSource* source = GetGameObject().AddComponent<AudioSource>();
-  source->SetPlayOnAwake(false);
+  AudioSource* source = TakeSource();
   int pick = engine::Random::Global().Range(0, static_cast<int>(entry.audioClips.size()));
   source->SetClip(entry.audioClips[static_cast<size_t>(pick)]);
   source->SetVolume(1);
@@ -99,7 +130,8 @@ engine::Routine SoundPlayer::DestroyAudioSource(size_t entryIndex, Handle<AudioS
 
 void SoundPlayer::RemoveSource(const Handle<AudioSource>& source) {
   audioSources.erase(std::remove(audioSources.begin(), audioSources.end(), source), audioSources.end());
-  if (AudioSource* s = source.Get()) engine::Destroy(s);
+  // Kept for a later play, voice and all, rather than destroyed.
+  if (source) spareSources_.push_back(source);
 }
 
 }  // namespace game

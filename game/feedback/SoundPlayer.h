@@ -11,8 +11,8 @@
 
 namespace game {
 
-// A character's sound set, played by sound kind. Every play gets an audio source of its own, removed
-// when the sound ends.
+// A character's sound set, played by sound kind. Every play gets an audio source of its own, taken back
+// when the sound ends and kept for a later play.
 class SoundPlayer : public engine::Component {
  public:
   SoundEffects::Type type = SoundEffects::Type::Character;
@@ -32,6 +32,11 @@ class SoundPlayer : public engine::Component {
   engine::Routine DestroyAudioSource(size_t entry, engine::Handle<engine::AudioSource> source,
                                      engine::RoutineHandle fade, engine::RoutineHandle pitch);
   void RemoveSource(const engine::Handle<engine::AudioSource>& source);
+  engine::AudioSource* NewSource();
+  // A spare source (pitch back to normal) or a new one.
+  engine::AudioSource* TakeSource();
+
+  std::vector<engine::Handle<engine::AudioSource>> spareSources_;
 };
 
 }  // namespace game

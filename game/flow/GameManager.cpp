@@ -22,6 +22,7 @@ constexpr int kRopeCount = PlayerManager::kRopeCount;
 constexpr int kLoseClip = 20;
 constexpr int kPowerClip = 18;
 constexpr int kTargetFrameRate = 60;
+constexpr size_t kEffectParticleSystems = 16;
 constexpr float kFloorReleaseDelay = 1;
 constexpr float kBarTime = 0.1f;
 constexpr float kBarBounce = 1.1f;
@@ -45,6 +46,7 @@ void GameManager::Awake() {
   instance = this;
   GetGameObject().GetScene().ClearOnUnload(instance);
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  effectParticles_.reserve(kEffectParticleSystems);
 }
 
 void GameManager::Start() {
@@ -104,8 +106,8 @@ void GameManager::HitDeadPrt(const ObjectRef& hitPoint, int id, engine::Color c,
   if (!effect || !at) return;
   PlaceFacingBack(*effect, *at);
   // The hit effect is made of particles, not of a mesh: the rope's colour goes to the particles it emits.
-  for (engine::ParticleSystem* particles : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
-    particles->SetStartColor(c);
+  effect->GetComponentsInChildren(effectParticles_, true);
+  for (engine::ParticleSystem* particles : effectParticles_) particles->SetStartColor(c);
   effect->SetActive(true);
   if (!skeleton) return;
   if (engine::GameObject* dust = FreeCopy(ObjectPooler::kSkeletonEffect)) {

@@ -12,6 +12,10 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace game {
 
 class PlayerMovement;
@@ -85,6 +89,8 @@ class GameManager : public engine::Component {
   engine::Routine delayAutoRun(int _posIndex);
   void MoveBarTo(int32_t value);
   void BounceBar();
+
+  std::vector<engine::ParticleSystem*> effectParticles_;  // HitDeadPrt's scratch list
 };
 
 }  // namespace game

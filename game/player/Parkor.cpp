@@ -15,6 +15,7 @@ void Parkor::Start() {
   const AudioManager* audio = AudioManager::instance;
   if (!source || !audio) return;
   source->SetClip(audio->GetAudio(kFirstClip + engine::Random::Global().Range(0, kClipChoices)));
+  source->Prepare();  // its voice now, not when the player runs through
 }
 
 void Parkor::OnTriggerEnter(engine::Collider& other) {

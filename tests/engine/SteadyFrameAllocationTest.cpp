@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -96,5 +99,108 @@ TEST_F(SteadyFrameAllocationTest, RopesContactsAndQueriesAllocateNothingPerFrame
   EXPECT_GT(counter->contacts, contactsBefore) << "the ball kept bouncing";
   EXPECT_TRUE(probe->grounded || counter->contacts > 0);
 }
+
+// What play does now and then to a built scene: each case builds its objects, lets them settle, then
+// makes one change in the measured frame. None of them may take heap memory (the scene's own set-up
+// reserved what they need).
+struct PlayEvent {
+  const char* name;
+  std::function<std::function<void()>()> build;  // builds the scene, returns the change
+};
+
+GameObject* Box(const char* name, Vec3 position, Transform* parent = nullptr) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->GetTransform().SetPosition(position);
+  o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+  return o;
+}
+
+const std::vector<PlayEvent>& PlayEvents() {
+  static const std::vector<PlayEvent> events = {
+      {"a body's collider switched off and on again rebuilds its shape",
+       [] {
+         GameObject* body = Box("Body", {0, 2, 0});
+         body->AddComponent<Rigidbody>()->SetUseGravity(false);
+         auto* part = Box("Part", {0.6f, 2, 0}, &body->GetTransform())->GetComponent<BoxCollider>();
+         return std::function<void()>([part] {
+           part->SetEnabled(false);
+           PhysicsWorld::Current().SyncTransforms();
+           part->SetEnabled(true);
+         });
+       }},
+      {"an inactive body under a deep parent activated joins the world and its depth order",
+       [] {
+         Box("Shallow", {3, 2, 0})->AddComponent<Rigidbody>()->SetUseGravity(false);
+         GameObject* parent = GameObject::Create("Parent");
+         GameObject* deep = Box("Deep", {0, 2, 0}, &parent->GetTransform());
+         deep->AddComponent<Rigidbody>()->SetUseGravity(false);
+         Box("Later", {-3, 2, 0})->AddComponent<Rigidbody>()->SetUseGravity(false);
+         deep->SetActive(false);
+         return std::function<void()>([deep] { deep->SetActive(true); });
+       }},
+      {"a body deactivated hands its colliders on",
+       [] {
+         GameObject* outer = Box("Outer", {0, 2, 0});
+         outer->AddComponent<Rigidbody>()->SetUseGravity(false);
+         GameObject* inner = Box("Inner", {0.6f, 2, 0}, &outer->GetTransform());
+         inner->AddComponent<Rigidbody>()->SetUseGravity(false);
+         Box("InnerPart", {1.2f, 2, 0}, &inner->GetTransform());
+         auto* innerBody = inner->GetComponent<Rigidbody>();
+         return std::function<void()>([innerBody] { innerBody->SetEnabled(false); });
+       }},
+      {"objects and components destroyed together",
+       [] {
+         std::vector<GameObject*> doomed;
+         for (int i = 0; i < 40; ++i) doomed.push_back(Box("Doomed", {i * 1.0f, 5, 0}));
+         return std::function<void()>([doomed] {
+           for (size_t i = 0; i < doomed.size(); ++i) {
+             if (i % 2)
+               Destroy(doomed[i]);
+             else
+               Destroy(doomed[i]->GetComponent<BoxCollider>());
+           }
+         });
+       }},
+      {"a pooled rope activated draws its first points",
+       [] {
+         GameObject* o = GameObject::Create("Rope");
+         o->GetTransform().SetPosition({0, 3, 0});
+         auto* rope = o->AddComponent<Rope>();
+         rope->SetLength(3);
+         o->AddComponent<RopeRenderer>(Material::Create(Color::Red()));
+         rope->ReserveRenderers();
+         o->SetActive(false);
+         return std::function<void()>([o] { o->SetActive(true); });
+       }},
+  };
+  return events;
+}
+
+class PlayEventAllocationTest : public testsupport::EngineFixture,
+                                public testing::WithParamInterface<PlayEvent> {
+ protected:
+  void SetUp() override { engine.AddModule<PhysicsWorld>(); }
+};
+
+TEST_P(PlayEventAllocationTest, TakesNoHeapMemory) {
+  std::function<void()> change;
+  LoadScene([&](Scene&) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->GetTransform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    change = GetParam().build();
+  });
+  Frames(10);
+  const HeapAllocations before = HeapAllocations::Now();
+  change();
+  engine.RunFrame(1.0 / 60.0);
+  const HeapAllocations used = HeapAllocations::Now() - before;
+  EXPECT_EQ(used.count, 0u) << used.bytes << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, PlayEventAllocationTest, testing::ValuesIn(PlayEvents()),
+                         [](const testing::TestParamInfo<PlayEvent>& paramInfo) {
+                           return "Event" + std::to_string(paramInfo.index);
+                         });
 
 }  // namespace

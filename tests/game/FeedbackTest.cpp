@@ -51,7 +51,9 @@ class Feedback : public testsupport::EngineFixture {
     return entry;
   }
   KX_AudioClip& Entry(size_t i) { return player->clips[i]; }
-  int Sources() const {
+  // Sources playing for the player (the ended ones stay on its object, kept for later plays).
+  int Sources() const { return static_cast<int>(player->audioSources.size()); }
+  int Components() const {
     return static_cast<int>(player->GetGameObject().GetComponents<AudioSource>().size());
   }
 };
@@ -66,7 +68,7 @@ TEST_F(Feedback, OneSourceServesEveryClipSoTheLastPlayWins) {
   EXPECT_EQ(game::AudioManager::instance, audio);
 }
 
-TEST_F(Feedback, APlayGetsItsOwnSourceRemovedWhenTheClipEnds) {
+TEST_F(Feedback, APlayGetsItsOwnSourceTakenBackWhenTheClipEnds) {
   player->PlaySound(SoundEffects::SfxType::Jump);  // no entry: nothing
   EXPECT_EQ(Sources(), 0);
   player->PlaySound(SoundEffects::SfxType::Attack);
@@ -82,6 +84,26 @@ TEST_F(Feedback, APlayGetsItsOwnSourceRemovedWhenTheClipEnds) {
   EXPECT_EQ(Sources(), 0);
   EXPECT_TRUE(player->audioSources.empty());
   EXPECT_FALSE(Entry(0).source);
+}
+
+TEST_F(Feedback, PlaysTakeTheSourcesMadeReadyAndThoseThatEnded) {
+  const int ready = Components();
+  EXPECT_GT(ready, 0);
+  player->PlaySound(SoundEffects::SfxType::Attack);
+  player->PlaySound(SoundEffects::SfxType::Fall);
+  EXPECT_EQ(Components(), ready);
+  Seconds(4.2);  // both have ended
+  EXPECT_EQ(Sources(), 0);
+  for (int i = 0; i < 2; ++i) {
+    player->PlaySound(SoundEffects::SfxType::Attack);
+    Seconds(0.7);
+  }
+  player->PlaySound(SoundEffects::SfxType::Fall);
+  player->PlaySound(SoundEffects::SfxType::Attack);
+  EXPECT_EQ(Components(), ready);
+  player->PlaySound(SoundEffects::SfxType::Attack);  // a third at once: one more source
+  EXPECT_EQ(Components(), ready + 1);
+  EXPECT_EQ(Sources(), 3);
 }
 
 TEST_F(Feedback, PitchRampTakesAHundredFrames) {

@@ -14,7 +14,8 @@ class TweenManager {
  public:
   static TweenManager& Instance();
 
-  TweenManager() = default;
+  // With room for a busy level's tweens, so that tweens started in play grow nothing.
+  TweenManager() { tweens_.reserve(kReservedTweens); }
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
@@ -36,6 +37,8 @@ class TweenManager {
   int ForEach(bool all, int id, Action action);
   // Drops ended tweens and tweens taken into a sequence, unless a pass over the list is running.
   void Sweep();
+
+  static constexpr size_t kReservedTweens = 512;
 
   std::vector<TweenPtr> tweens_;
   int passes_ = 0;  // running passes over tweens_, nested through callbacks

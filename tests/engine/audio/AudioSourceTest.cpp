@@ -75,8 +75,8 @@ TEST_P(AudioSourceTest, PlaysInTimeWithTheFramesAndEnds) {
   }
 }
 
-// A sound played again starts over, mid-play or after its end, on the voice it already has; a new clip
-// gets a voice of its own.
+// A sound played again starts over, mid-play, after its end or after a stop, on the voice it already has;
+// a new clip is loaded into that voice.
 TEST_P(AudioSourceTest, PlayingAgainStartsOverWithoutANewVoice) {
   AudioSource* s = MakeSource();
   s->Play();
@@ -90,12 +90,22 @@ TEST_P(AudioSourceTest, PlayingAgainStartsOverWithoutANewVoice) {
     Frames(6);
     EXPECT_NEAR(s->Time(), 0.1f, 0.02f);
   }
+  const AudioClipPtr first = s->Clip();
   const AudioClipPtr longer = SteadyTone(2);
   s->SetClip(longer);
   s->Play();
   Frames(45);
   EXPECT_TRUE(s->IsPlaying());  // the half-second tone would be over
   EXPECT_NEAR(s->Time(), 0.75f, 0.02f);
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+  s->SetClip(first);
+  const auto before = testsupport::HeapAllocations::Now();
+  s->Play();
+  EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 0u) << "the first clip again, after a stop";
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(33);
+  EXPECT_FALSE(s->IsPlaying());  // the half-second tone, not the longer one
 }
 
 TEST_P(AudioSourceTest, LoopAndPitchShapeThePlayPosition) {

@@ -91,6 +91,14 @@ TEST_F(HapticSystemTest, WithoutControllersOnlyTheRecordRemains) {
   EXPECT_EQ(pad.calls.size(), 1u);
 }
 
+TEST_F(HapticSystemTest, TheRecordKeepsOnlyTheLatestPlays) {
+  const size_t plays = HapticSystem::kRecordedPlays + 3;
+  for (size_t i = 0; i < plays; ++i) haptics.Play(i + 1 == plays ? HapticType::Heavy : HapticType::Light);
+  ASSERT_EQ(haptics.Played().size(), HapticSystem::kRecordedPlays);
+  EXPECT_EQ(haptics.Played().back().type, HapticType::Heavy);
+  EXPECT_EQ(haptics.Played().front().type, HapticType::Light);
+}
+
 TEST_F(HapticSystemTest, SwitchedOffNothingIsPlayedOrRecorded) {
   RumbleLog& pad = AttachController();
   haptics.SetEnabled(false);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/services/AnalyticsSink.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -75,6 +76,31 @@ TEST_F(AnalyticsSinkTest, EventsBecomeWellFormedJsonLines) {
   EXPECT_EQ(lines[3]["category"], "design");
   EXPECT_EQ(lines[3]["event"], "AdsData:ClickOnVideo");
   EXPECT_TRUE(HasShape(sink.SessionId(), std::string(32, 'x')));
+}
+
+// Every line is the text nlohmann::json writes for its members, whether the names need escaping or not
+// (quotes, control characters, non-ASCII and broken UTF-8 take the library's path), and an event with a
+// plain name takes no heap memory.
+TEST_F(AnalyticsSinkTest, LinesAreTheLibrarysTextAndPlainEventsAllocateNothing) {
+  AnalyticsSink sink(AnalyticsSink::FileIn(dir));
+  const std::string names[] = {"level016",  "AdsData:ClickOnVideo", "say \"hi\"",  "back\\slash",
+                               "tab\there", "caf\xc3\xa9",          "broken \xc3", "\x7f",
+                               ""};
+  const auto before = testsupport::HeapAllocations::Now();
+  sink.ProgressionEvent(ProgressionStatus::Start, names[0]);
+  sink.DesignEvent(names[1]);
+  EXPECT_EQ((testsupport::HeapAllocations::Now() - before).count, 0u);
+  for (const std::string& name : names) {
+    sink.ProgressionEvent(ProgressionStatus::Fail, name);
+    sink.DesignEvent(name);
+  }
+  sink.Flush();
+
+  std::ifstream in(dir / "analytics.jsonl");
+  int count = 0;
+  for (std::string line; std::getline(in, line); ++count)
+    EXPECT_EQ(line, nlohmann::json::parse(line).dump(-1, ' ', false)) << line;
+  EXPECT_EQ(count, 2 + 2 * static_cast<int>(std::size(names)));
 }
 
 TEST_F(AnalyticsSinkTest, WrittenWhenTheEngineQuitsAndEveryFewSeconds) {
