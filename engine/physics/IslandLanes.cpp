@@ -51,8 +51,16 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
   // Room to spare, so that a few more contacts in a later step do not take another allocation.
   const size_t rows = static_cast<size_t>(joints.size() + contacts.size() + friction.size());
   if (rowEntries_.capacity() < rows) rowEntries_.reserve(2 * rows);
+  // A joint's rows, and a manifold's contacts, follow each other in the pools: most rows share the island
+  // of the row before.
+  int lastIsland = -1, lastEntry = -1;
   ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row) {
-    const int entry = Entry(Island(bodies, *row.row));
+    const int island = Island(bodies, *row.row);
+    if (lastEntry < 0 || island != lastIsland) {
+      lastIsland = island;
+      lastEntry = Entry(island);
+    }
+    const int entry = lastEntry;
     rowEntries_.push_back(entry);
     ++islands_[entry].second;
   });
