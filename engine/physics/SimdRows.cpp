@@ -130,13 +130,12 @@ __attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
 
 // Rows [from, to) of the first `kActive` lanes, side by side.
 template <int kActive>
-__attribute__((always_inline)) inline btScalar SweepSpan(const SweepLanes& lanes, int from, int to,
+__attribute__((always_inline)) inline btScalar SweepSpan(const SweepRow* const* rows, int from, int to,
                                                          const btSolverConstraint* contacts, int iteration,
                                                          bool contactsToo, btScalar worst) {
   for (int i = from; i < to; ++i) {
 #pragma GCC unroll 4
-    for (int l = 0; l < kActive; ++l)
-      worst = Visit(lanes.lanes[l].rows[i], contacts, iteration, contactsToo, worst);
+    for (int l = 0; l < kActive; ++l) worst = Visit(rows[l][i], contacts, iteration, contactsToo, worst);
   }
   return worst;
 }
@@ -146,10 +145,13 @@ __attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
     const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
   static_assert(SweepLanes::kCount == 4);
   const SweepLanes::Lane* l = lanes.lanes;
-  btScalar worst = SweepSpan<4>(lanes, 0, l[3].count, contacts, iteration, contactsToo, 0);
-  worst = SweepSpan<3>(lanes, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
-  worst = SweepSpan<2>(lanes, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
-  return SweepSpan<1>(lanes, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
+  // The lanes' starts in locals: the rows' stores (bytes copied into the bodies' vectors) could otherwise
+  // be taken to change them, and each row would load its lane's start again.
+  const SweepRow* const rows[SweepLanes::kCount] = {l[0].rows, l[1].rows, l[2].rows, l[3].rows};
+  btScalar worst = SweepSpan<4>(rows, 0, l[3].count, contacts, iteration, contactsToo, 0);
+  worst = SweepSpan<3>(rows, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
+  worst = SweepSpan<2>(rows, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
+  return SweepSpan<1>(rows, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
 }
 
 }  // namespace
