@@ -111,47 +111,60 @@ inline btScalar Worse(btScalar worst, btScalar residual) {
   return btMax(worst, residual * residual);
 }
 
+template <SweepLanes::Kind kKind>
 __attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
                                                      const btSolverConstraint* contacts, int iteration,
-                                                     bool contactsToo, btScalar worst) {
+                                                     btScalar worst) {
   btSolverConstraint& c = *visit.row;
-  if (visit.kind == SweepRow::Kind::kJoint)
+  if constexpr (kKind == SweepLanes::kJoint) {
     return iteration < c.m_overrideNumSolverIterations ? Worse(worst, RowGeneric(*visit.a, *visit.b, c))
                                                        : worst;
-  if (!contactsToo) return worst;
-  if (visit.kind == SweepRow::Kind::kContact) return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
-  // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
-  const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
-  if (!(normal > 0)) return worst;
-  c.m_lowerLimit = -(c.m_friction * normal);
-  c.m_upperLimit = c.m_friction * normal;
-  return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+  } else if constexpr (kKind == SweepLanes::kContact) {
+    return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
+  } else {
+    // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
+    const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
+    if (!(normal > 0)) return worst;
+    c.m_lowerLimit = -(c.m_friction * normal);
+    c.m_upperLimit = c.m_friction * normal;
+    return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+  }
 }
 
 // Rows [from, to) of the first `kActive` lanes, side by side.
-template <int kActive>
+template <SweepLanes::Kind kKind, int kActive>
 __attribute__((always_inline)) inline btScalar SweepSpan(const SweepRow* const* rows, int from, int to,
                                                          const btSolverConstraint* contacts, int iteration,
-                                                         bool contactsToo, btScalar worst) {
+                                                         btScalar worst) {
   for (int i = from; i < to; ++i) {
 #pragma GCC unroll 4
-    for (int l = 0; l < kActive; ++l) worst = Visit(rows[l][i], contacts, iteration, contactsToo, worst);
+    for (int l = 0; l < kActive; ++l) worst = Visit<kKind>(rows[l][i], contacts, iteration, worst);
   }
   return worst;
 }
 
-// Four lanes side by side while the shortest lasts, then three, two and the longest alone.
-__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
-    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
+// One kind of row: four lanes side by side while the shortest lasts, then three, two and the longest alone.
+template <SweepLanes::Kind kKind>
+__attribute__((always_inline)) inline btScalar SweepKind(const SweepLanes& lanes,
+                                                         const btSolverConstraint* contacts, int iteration,
+                                                         btScalar worst) {
   static_assert(SweepLanes::kCount == 4);
-  const SweepLanes::Lane* l = lanes.lanes;
+  const SweepLanes::Lane* l = lanes.lanes[kKind];
   // The lanes' starts in locals: the rows' stores (bytes copied into the bodies' vectors) could otherwise
   // be taken to change them, and each row would load its lane's start again.
   const SweepRow* const rows[SweepLanes::kCount] = {l[0].rows, l[1].rows, l[2].rows, l[3].rows};
-  btScalar worst = SweepSpan<4>(rows, 0, l[3].count, contacts, iteration, contactsToo, 0);
-  worst = SweepSpan<3>(rows, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
-  worst = SweepSpan<2>(rows, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
-  return SweepSpan<1>(rows, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
+  worst = SweepSpan<kKind, 4>(rows, 0, l[3].count, contacts, iteration, worst);
+  worst = SweepSpan<kKind, 3>(rows, l[3].count, l[2].count, contacts, iteration, worst);
+  worst = SweepSpan<kKind, 2>(rows, l[2].count, l[1].count, contacts, iteration, worst);
+  return SweepSpan<kKind, 1>(rows, l[1].count, l[0].count, contacts, iteration, worst);
+}
+
+__attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
+    const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
+  btScalar worst = SweepKind<SweepLanes::kJoint>(lanes, contacts, iteration, 0);
+  if (!contactsToo) return worst;
+  worst = SweepKind<SweepLanes::kContact>(lanes, contacts, iteration, worst);
+  return SweepKind<SweepLanes::kFriction>(lanes, contacts, iteration, worst);
 }
 
 }  // namespace
