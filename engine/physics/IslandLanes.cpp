@@ -3,6 +3,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace engine {
 
@@ -33,13 +34,11 @@ int IslandLanes::Entry(int island) {
 template <typename Each>
 void IslandLanes::ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
                              btConstraintArray& friction, Each each) const {
-  const std::pair<btConstraintArray*, SweepRow::Kind> pools[] = {{&joints, SweepRow::Kind::kJoint},
-                                                                 {&contacts, SweepRow::Kind::kContact},
-                                                                 {&friction, SweepRow::Kind::kFriction}};
-  for (const auto& [pool, kind] : pools)
-    for (int i = 0; i < pool->size(); ++i) {
-      btSolverConstraint& row = (*pool)[i];
-      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB], kind});
+  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
+  for (int kind = 0; kind < SweepLanes::kKinds; ++kind)
+    for (int i = 0; i < pools[kind]->size(); ++i) {
+      btSolverConstraint& row = (*pools[kind])[i];
+      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB]}, kind);
     }
 }
 
@@ -51,8 +50,16 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
   // Room to spare, so that a few more contacts in a later step do not take another allocation.
   const size_t rows = static_cast<size_t>(joints.size() + contacts.size() + friction.size());
   if (rowEntries_.capacity() < rows) rowEntries_.reserve(2 * rows);
-  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row) {
-    const int entry = Entry(Island(bodies, *row.row));
+  // A joint's rows, and a manifold's contacts, follow each other in the pools: most rows share the island
+  // of the row before.
+  int lastIsland = -1, lastEntry = -1;
+  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row, int) {
+    const int island = Island(bodies, *row.row);
+    if (lastEntry < 0 || island != lastIsland) {
+      lastIsland = island;
+      lastEntry = Entry(island);
+    }
+    const int entry = lastEntry;
     rowEntries_.push_back(entry);
     ++islands_[entry].second;
   });
@@ -64,13 +71,31 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
     length[lane] += count;
     count = lane;
   }
-  for (auto& lane : rows_) lane.clear();
+  // Any lane may take all of a pool's rows as the islands shift between steps: room for that, to spare.
+  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
+  for (int kind = 0; kind < SweepLanes::kKinds; ++kind)
+    for (auto& lane : rows_[kind]) {
+      lane.clear();
+      const size_t size = static_cast<size_t>(pools[kind]->size());
+      if (lane.capacity() < size) lane.reserve(2 * size);
+    }
   size_t next = 0;
-  ForEachRow(bodies, joints, contacts, friction,
-             [&](const SweepRow& row) { rows_[islands_[rowEntries_[next++]].second].push_back(row); });
-  std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  for (int l = 0; l < SweepLanes::kCount; ++l)
-    lanes_.lanes[l] = {rows_[l].data(), static_cast<int>(rows_[l].size())};
+  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row, int kind) {
+    rows_[kind][islands_[rowEntries_[next++]].second].push_back(row);
+  });
+  // The longest lane first; each lane keeps its own rows' room from step to step.
+  for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
+    const auto& lanes = rows_[kind];
+    std::array<int, SweepLanes::kCount> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      return lanes[a].size() != lanes[b].size() ? lanes[a].size() > lanes[b].size() : a < b;
+    });
+    for (int l = 0; l < SweepLanes::kCount; ++l) {
+      const auto& lane = lanes[order[l]];
+      lanes_.lanes[kind][l] = {lane.data(), static_cast<int>(lane.size())};
+    }
+  }
 }
 
 }  // namespace engine

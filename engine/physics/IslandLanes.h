@@ -31,7 +31,8 @@ class IslandLanes {
   std::vector<std::pair<int, int>> islands_;
   std::vector<int> entryOf_;     // per Key(island): its index in islands_, −1 while unseen
   std::vector<int> rowEntries_;  // per row in the order visited: its island's index in islands_
-  std::array<std::vector<SweepRow>, SweepLanes::kCount> rows_;
+  // Per kind of row and lane.
+  std::array<std::array<std::vector<SweepRow>, SweepLanes::kCount>, SweepLanes::kKinds> rows_;
   SweepLanes lanes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/physics/BulletMath.h"
 
@@ -71,27 +72,41 @@ void JointConstraint::Plan() {
       AddLimitRows(i, false, axes[i], d, -s.linearLimit, s.linearLimit);
   }
 
+  // The rotations and angles below cost more than all the rest: each is worked out only for the rows
+  // that use it.
+  const auto anyAngular = [&](JointMotion motion) {
+    return std::find(std::begin(s.angular), std::end(s.angular), motion) != std::end(s.angular);
+  };
+  const bool locked = anyAngular(JointMotion::Locked), limited = anyAngular(JointMotion::Limited);
+  const bool drives = Drives(s.twistDrive) || Drives(s.swingDrive);
+  if (!locked && !limited && !drives) return;
   const btQuaternion qa = ta.getRotation();
   const btQuaternion qb = tb.getRotation();
-  btQuaternion relative = qb.inverse() * qa;
-  if (relative.w() < 0) relative = -relative;
-  const btVector3 toFrameB = bt::RotationVector(qb * qa.inverse());
-  btScalar twist = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
-  btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
-  if (twistRotation.length2() < btScalar(1e-12))
-    twistRotation = btQuaternion::getIdentity();
-  else
-    twistRotation.normalize();
-  const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
+  const btVector3 toFrameB = locked ? bt::RotationVector(qb * qa.inverse()) : btVector3(0, 0, 0);
+  btScalar value[3] = {0, 0, 0};
+  if (limited) {
+    btQuaternion relative = qb.inverse() * qa;
+    if (relative.w() < 0) relative = -relative;
+    const btScalar twist = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
+    btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
+    if (twistRotation.length2() < btScalar(1e-12))
+      twistRotation = btQuaternion::getIdentity();
+    else
+      twistRotation.normalize();
+    const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
+    value[0] = twist;
+    value[1] = swing.y();
+    value[2] = swing.z();
+  }
   const btScalar low[3] = {s.lowTwist, -s.swingY, -s.swingZ};
   const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
-  const btScalar value[3] = {twist, swing.y(), swing.z()};
   for (int i = 0; i < 3; ++i) {
     if (s.angular[i] == JointMotion::Locked)
       rows_.push_back({kAngular + i, true, axes[i], toFrameB.dot(axes[i]), Kind::Rigid, nullptr});
     else if (s.angular[i] == JointMotion::Limited)
       AddLimitRows(i, true, axes[i], value[i], low[i], high[i]);
   }
+  if (!drives) return;
 
   const btVector3 toTarget = bt::RotationVector(qb * s.target * qa.inverse());
   for (int i = 0; i < 3; ++i) {

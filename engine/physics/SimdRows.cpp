@@ -21,19 +21,30 @@ inline void Store(btVector3& v, V4 r) {
   std::memcpy(v.m_floats, &r, sizeof r);
 }
 
-// Products four at a time, sums in the order of Bullet's scalar dot product: the same bits as its rows,
-// so that a run plays exactly as it does with them.
-inline btScalar Dot(const btVector3& a, const btVector3& b) {
-  const V4 p = Load(a) * Load(b);
-  return p[0] + p[1] + p[2];
+using I4 = int __attribute__((vector_size(16)));
+
+// The dot products of four pairs, products four at a time and each sum in the order of Bullet's scalar
+// dot product (x + y, then z): the same bits as its rows, so that a run plays exactly as it does with
+// them. The products are turned so that one vector sum adds the four pairs' x, y and z side by side.
+inline V4 Dots(V4 p0, V4 p1, V4 p2, V4 p3) {
+  const V4 low01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5});   // x0 x1 y0 y1
+  const V4 low23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});   // x2 x3 y2 y3
+  const V4 high01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7});  // z0 z1
+  const V4 high23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});  // z2 z3
+  const V4 x = __builtin_shuffle(low01, low23, I4{0, 1, 4, 5});
+  const V4 y = __builtin_shuffle(low01, low23, I4{2, 3, 6, 7});
+  const V4 z = __builtin_shuffle(high01, high23, I4{0, 1, 4, 5});
+  return (x + y) + z;
 }
 
 // The row's impulse change before clamping, computed as Bullet's rows do.
 inline btScalar UnclampedDelta(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  const btScalar velocityA = Dot(c.m_contactNormal1, a.internalGetDeltaLinearVelocity()) +
-                             Dot(c.m_relpos1CrossNormal, a.internalGetDeltaAngularVelocity());
-  const btScalar velocityB = Dot(c.m_contactNormal2, b.internalGetDeltaLinearVelocity()) +
-                             Dot(c.m_relpos2CrossNormal, b.internalGetDeltaAngularVelocity());
+  const V4 dots = Dots(Load(c.m_contactNormal1) * Load(a.internalGetDeltaLinearVelocity()),
+                       Load(c.m_relpos1CrossNormal) * Load(a.internalGetDeltaAngularVelocity()),
+                       Load(c.m_contactNormal2) * Load(b.internalGetDeltaLinearVelocity()),
+                       Load(c.m_relpos2CrossNormal) * Load(b.internalGetDeltaAngularVelocity()));
+  const btScalar velocityA = dots[0] + dots[1];
+  const btScalar velocityB = dots[2] + dots[3];
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   delta -= velocityA * c.m_jacDiagABInv;
   delta -= velocityB * c.m_jacDiagABInv;
@@ -100,45 +111,60 @@ inline btScalar Worse(btScalar worst, btScalar residual) {
   return btMax(worst, residual * residual);
 }
 
+template <SweepLanes::Kind kKind>
 __attribute__((always_inline)) inline btScalar Visit(const SweepRow& visit,
                                                      const btSolverConstraint* contacts, int iteration,
-                                                     bool contactsToo, btScalar worst) {
+                                                     btScalar worst) {
   btSolverConstraint& c = *visit.row;
-  if (visit.kind == SweepRow::Kind::kJoint)
+  if constexpr (kKind == SweepLanes::kJoint) {
     return iteration < c.m_overrideNumSolverIterations ? Worse(worst, RowGeneric(*visit.a, *visit.b, c))
                                                        : worst;
-  if (!contactsToo) return worst;
-  if (visit.kind == SweepRow::Kind::kContact) return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
-  // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
-  const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
-  if (!(normal > 0)) return worst;
-  c.m_lowerLimit = -(c.m_friction * normal);
-  c.m_upperLimit = c.m_friction * normal;
-  return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+  } else if constexpr (kKind == SweepLanes::kContact) {
+    return Worse(worst, RowLowerLimit(*visit.a, *visit.b, c));
+  } else {
+    // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
+    const btScalar normal = contacts[c.m_frictionIndex].m_appliedImpulse;
+    if (!(normal > 0)) return worst;
+    c.m_lowerLimit = -(c.m_friction * normal);
+    c.m_upperLimit = c.m_friction * normal;
+    return Worse(worst, RowGeneric(*visit.a, *visit.b, c));
+  }
 }
 
 // Rows [from, to) of the first `kActive` lanes, side by side.
-template <int kActive>
-__attribute__((always_inline)) inline btScalar SweepSpan(const SweepLanes& lanes, int from, int to,
+template <SweepLanes::Kind kKind, int kActive>
+__attribute__((always_inline)) inline btScalar SweepSpan(const SweepRow* const* rows, int from, int to,
                                                          const btSolverConstraint* contacts, int iteration,
-                                                         bool contactsToo, btScalar worst) {
+                                                         btScalar worst) {
   for (int i = from; i < to; ++i) {
 #pragma GCC unroll 4
-    for (int l = 0; l < kActive; ++l)
-      worst = Visit(lanes.lanes[l].rows[i], contacts, iteration, contactsToo, worst);
+    for (int l = 0; l < kActive; ++l) worst = Visit<kKind>(rows[l][i], contacts, iteration, worst);
   }
   return worst;
 }
 
-// Four lanes side by side while the shortest lasts, then three, two and the longest alone.
+// One kind of row: four lanes side by side while the shortest lasts, then three, two and the longest alone.
+template <SweepLanes::Kind kKind>
+__attribute__((always_inline)) inline btScalar SweepKind(const SweepLanes& lanes,
+                                                         const btSolverConstraint* contacts, int iteration,
+                                                         btScalar worst) {
+  static_assert(SweepLanes::kCount == 4);
+  const SweepLanes::Lane* l = lanes.lanes[kKind];
+  // The lanes' starts in locals: the rows' stores (bytes copied into the bodies' vectors) could otherwise
+  // be taken to change them, and each row would load its lane's start again.
+  const SweepRow* const rows[SweepLanes::kCount] = {l[0].rows, l[1].rows, l[2].rows, l[3].rows};
+  worst = SweepSpan<kKind, 4>(rows, 0, l[3].count, contacts, iteration, worst);
+  worst = SweepSpan<kKind, 3>(rows, l[3].count, l[2].count, contacts, iteration, worst);
+  worst = SweepSpan<kKind, 2>(rows, l[2].count, l[1].count, contacts, iteration, worst);
+  return SweepSpan<kKind, 1>(rows, l[1].count, l[0].count, contacts, iteration, worst);
+}
+
 __attribute__((target_clones("avx2", "default"))) btScalar SweepInterleaved(
     const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration, bool contactsToo) {
-  static_assert(SweepLanes::kCount == 4);
-  const SweepLanes::Lane* l = lanes.lanes;
-  btScalar worst = SweepSpan<4>(lanes, 0, l[3].count, contacts, iteration, contactsToo, 0);
-  worst = SweepSpan<3>(lanes, l[3].count, l[2].count, contacts, iteration, contactsToo, worst);
-  worst = SweepSpan<2>(lanes, l[2].count, l[1].count, contacts, iteration, contactsToo, worst);
-  return SweepSpan<1>(lanes, l[1].count, l[0].count, contacts, iteration, contactsToo, worst);
+  btScalar worst = SweepKind<SweepLanes::kJoint>(lanes, contacts, iteration, 0);
+  if (!contactsToo) return worst;
+  worst = SweepKind<SweepLanes::kContact>(lanes, contacts, iteration, worst);
+  return SweepKind<SweepLanes::kFriction>(lanes, contacts, iteration, worst);
 }
 
 }  // namespace

@@ -6,28 +6,28 @@ namespace engine {
 
 // A row of the solver's pools as a sweep visits it, with its bodies.
 struct SweepRow {
-  enum class Kind : int { kJoint, kContact, kFriction };
   btSolverConstraint* row;
   btSolverBody* a;
   btSolverBody* b;
-  Kind kind;
 };
 
 // One iteration of the solver over lanes of rows, the lanes interleaved so that the CPU works on rows of
 // several islands at once instead of waiting on each row's result for the next. A lane holds rows whose
 // bodies no other lane's rows move (whole islands: static and kinematic bodies take no impulse), each
-// island's rows in the order Bullet's iteration solves them (joint rows, contacts, friction), so that
-// every body ends as Bullet's iteration leaves it. Joint rows are solved while `iteration` is below their
-// m_overrideNumSolverIterations, contacts and friction only with `contactsToo`; friction holds up to its
-// coefficient times its contact's normal impulse (`contacts`[m_frictionIndex]). Returns the worst squared
-// residual, as Bullet's iteration does.
+// island's rows in the order of Bullet's pools. The sweep solves every lane's joint rows, then their
+// contacts and then their friction, which is the order Bullet's iteration solves each island's rows in, so
+// that every body ends as Bullet's iteration leaves it. Joint rows are solved while `iteration` is below
+// their m_overrideNumSolverIterations, contacts and friction only with `contactsToo`; friction holds up to
+// its coefficient times its contact's normal impulse (`contacts`[m_frictionIndex]). Returns the worst
+// squared residual, as Bullet's iteration does.
 struct SweepLanes {
   static constexpr int kCount = 4;
+  enum Kind { kJoint, kContact, kFriction, kKinds };
   struct Lane {
     const SweepRow* rows = nullptr;
     int count = 0;
   };
-  Lane lanes[kCount];  // the longest first
+  Lane lanes[kKinds][kCount];  // per kind of row, the longest first
 };
 using LaneSweep = btScalar (*)(const SweepLanes& lanes, const btSolverConstraint* contacts, int iteration,
                                bool contactsToo);
