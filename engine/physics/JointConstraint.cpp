@@ -28,19 +28,11 @@ btScalar WrapAngle(btScalar a) {
 JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b, const JointSettings& settings)
     : btTypedConstraint(D6_CONSTRAINT_TYPE, a, b), settings_(settings) {
   setUserConstraintType(kUserType);
-  ReserveRows();
 }
 
 JointConstraint::JointConstraint(btRigidBody& a, const JointSettings& settings)
     : btTypedConstraint(D6_CONSTRAINT_TYPE, a), settings_(settings) {
   setUserConstraintType(kUserType);
-  ReserveRows();
-}
-
-void JointConstraint::ReserveRows() {
-  // Every row a joint can have, so that a joint made in play grows nothing in its first steps.
-  rows_.reserve(kSlotCount);
-  softRows_.reserve(kSlotCount - kDrive);
 }
 
 void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value,
@@ -48,13 +40,13 @@ void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3&
   const btScalar margin = angular ? kAngularMargin : kLinearMargin;
   const int lower = (angular ? kAngular : kLinear) + axisIndex;
   const int upper = (angular ? kAngularUpper : kLinearUpper) + axisIndex;
-  if (value < low + margin) rows_.push_back({lower, angular, axis, low - value, Kind::LowerLimit, nullptr});
-  if (value > high - margin) rows_.push_back({upper, angular, axis, high - value, Kind::UpperLimit, nullptr});
+  if (value < low + margin) AddRow({lower, angular, axis, low - value, Kind::LowerLimit, nullptr});
+  if (value > high - margin) AddRow({upper, angular, axis, high - value, Kind::UpperLimit, nullptr});
 }
 
 void JointConstraint::Plan() {
-  rows_.clear();
-  softRows_.clear();
+  rowCount_ = 0;
+  softCount_ = 0;
   const JointSettings& s = settings_;
   const btTransform ta = m_rbA.getCenterOfMassTransform() * s.frameA;
   const btTransform tb = m_rbB.getCenterOfMassTransform() * s.frameB;
@@ -67,7 +59,7 @@ void JointConstraint::Plan() {
   for (int i = 0; i < 3; ++i) {
     btScalar d = offset.dot(axes[i]);
     if (s.linear[i] == JointMotion::Locked)
-      rows_.push_back({kLinear + i, false, axes[i], -d, Kind::Rigid, nullptr});
+      AddRow({kLinear + i, false, axes[i], -d, Kind::Rigid, nullptr});
     else if (s.linear[i] == JointMotion::Limited)
       AddLimitRows(i, false, axes[i], d, -s.linearLimit, s.linearLimit);
   }
@@ -102,7 +94,7 @@ void JointConstraint::Plan() {
   const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
   for (int i = 0; i < 3; ++i) {
     if (s.angular[i] == JointMotion::Locked)
-      rows_.push_back({kAngular + i, true, axes[i], toFrameB.dot(axes[i]), Kind::Rigid, nullptr});
+      AddRow({kAngular + i, true, axes[i], toFrameB.dot(axes[i]), Kind::Rigid, nullptr});
     else if (s.angular[i] == JointMotion::Limited)
       AddLimitRows(i, true, axes[i], value[i], low[i], high[i]);
   }
@@ -111,14 +103,13 @@ void JointConstraint::Plan() {
   const btVector3 toTarget = bt::RotationVector(qb * s.target * qa.inverse());
   for (int i = 0; i < 3; ++i) {
     const JointDrive& drive = i == 0 ? s.twistDrive : s.swingDrive;
-    if (Drives(drive))
-      rows_.push_back({kDrive + i, true, axes[i], toTarget.dot(axes[i]), Kind::Soft, &drive});
+    if (Drives(drive)) AddRow({kDrive + i, true, axes[i], toTarget.dot(axes[i]), Kind::Soft, &drive});
   }
 }
 
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
   Plan();
-  info->m_numConstraintRows = static_cast<int>(rows_.size());
+  info->m_numConstraintRows = rowCount_;
   info->nub = 0;
 }
 
@@ -126,7 +117,7 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
   const btScalar fps = info->fps;
   const btScalar h = 1 / fps;
   const btScalar stiff = info->erp * fps;
-  for (size_t j = 0; j < rows_.size(); ++j) {
+  for (int j = 0; j < rowCount_; ++j) {
     const Row& row = rows_[j];
     const int s = static_cast<int>(j) * info->rowskip;
     btVector3 angA = row.angular ? row.axis : relA_.cross(row.axis);
@@ -166,7 +157,7 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
             std::isinf(row.drive->maximumForce) ? SIMD_INFINITY : row.drive->maximumForce * h;
         info->m_lowerLimit[s] = -cap;
         info->m_upperLimit[s] = cap;
-        softRows_.push_back({static_cast<int>(j), 1 / (h * d)});
+        softRows_[static_cast<size_t>(softCount_++)] = {j, 1 / (h * d)};
         break;
       }
     }

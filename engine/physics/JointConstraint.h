@@ -3,7 +3,7 @@
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 #include <array>
-#include <vector>
+#include <span>
 
 #include "engine/physics/Joint.h"
 
@@ -46,7 +46,7 @@ class JointConstraint : public btTypedConstraint {
 
   void SetSettings(const JointSettings& settings) { settings_ = settings; }
   const JointSettings& Settings() const { return settings_; }
-  const std::vector<SoftRow>& SoftRows() const { return softRows_; }
+  std::span<const SoftRow> SoftRows() const { return {softRows_.data(), static_cast<size_t>(softCount_)}; }
 
   // Warm starting: the impulse a row of this step ended with in the last step (0 if it did not exist then),
   // and where the solver records this step's, after ForgetImpulses.
@@ -60,7 +60,6 @@ class JointConstraint : public btTypedConstraint {
   btScalar getParam(int, int) const override { return 0; }
 
  private:
-  void ReserveRows();
   enum class Kind { Rigid, LowerLimit, UpperLimit, Soft };
   // Rows keep their identity from step to step through a slot: linear, angular and drive rows by axis,
   // lower and upper limits apart.
@@ -79,8 +78,12 @@ class JointConstraint : public btTypedConstraint {
                     btScalar high);
 
   JointSettings settings_;
-  std::vector<Row> rows_;
-  std::vector<SoftRow> softRows_;
+  // Room for every row a joint can have, so that a joint made in play takes no heap memory.
+  void AddRow(const Row& row) { rows_[static_cast<size_t>(rowCount_++)] = row; }
+  std::array<Row, kSlotCount> rows_;
+  int rowCount_ = 0;
+  std::array<SoftRow, kSlotCount - kDrive> softRows_;
+  int softCount_ = 0;
   btVector3 relA_, relB_;  // anchors relative to the centres of mass, in the world
   std::array<btScalar, kSlotCount> impulses_{};
 };

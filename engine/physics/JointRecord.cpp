@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <new>
+
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/JointConstraint.h"
@@ -10,7 +12,9 @@ namespace engine {
 
 JointRecord::JointRecord(Joint& owner) : owner_(owner) {}
 
-JointRecord::~JointRecord() = default;
+JointRecord::~JointRecord() {
+  if (constraint_) constraint_->~JointConstraint();
+}
 
 void JointRecord::Join(PhysicsWorld& world, btDiscreteDynamicsWorld& dynamics) {
   world_ = &world;
@@ -31,9 +35,10 @@ void JointRecord::DriveLimitChanged() {
 }
 
 void JointRecord::Connect(BodyRecord& body, BodyRecord* other, const JointSettings& settings, bool collide) {
-  constraint_ = other ? std::make_unique<JointConstraint>(body.Body(), other->Body(), settings)
-                      : std::make_unique<JointConstraint>(body.Body(), settings);
-  dynamics_->addConstraint(constraint_.get(), !collide);
+  static_assert(sizeof(JointConstraint) <= kConstraintSize && alignof(JointConstraint) <= 16);
+  constraint_ = other ? new (constraintStorage_) JointConstraint(body.Body(), other->Body(), settings)
+                      : new (constraintStorage_) JointConstraint(body.Body(), settings);
+  dynamics_->addConstraint(constraint_, !collide);
   if (!collide && other && body.Body().getBroadphaseHandle())
     // Contacts found before the joint existed would linger; the pair is found afresh without them.
     dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
@@ -48,8 +53,9 @@ void JointRecord::Connect(BodyRecord& body, BodyRecord* other, const JointSettin
 
 void JointRecord::Disconnect() {
   if (!constraint_) return;
-  dynamics_->removeConstraint(constraint_.get());
-  constraint_.reset();
+  dynamics_->removeConstraint(constraint_);
+  constraint_->~JointConstraint();
+  constraint_ = nullptr;
   body_->RemoveJoint(*this);
   body_->Owner().WakeUp();
   if (connected_) {

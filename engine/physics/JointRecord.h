@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 
 class btDiscreteDynamicsWorld;
 
@@ -28,7 +28,7 @@ class JointRecord {
   void Leave();
 
   bool Connected() const { return constraint_ != nullptr; }
-  JointConstraint* Constraint() const { return constraint_.get(); }
+  JointConstraint* Constraint() const { return constraint_; }
   // The body on the joint's own object, while connected.
   BodyRecord* Body() const { return body_; }
   // Connects when the joint's bodies are ready (the joint decides, and frames itself).
@@ -47,8 +47,12 @@ class JointRecord {
   Joint& owner_;
   PhysicsWorld* world_ = nullptr;
   btDiscreteDynamicsWorld* dynamics_ = nullptr;
-  std::unique_ptr<JointConstraint> constraint_;
-  BodyRecord* body_ = nullptr;  // the bodies the constraint is built on, while connected
+  // The constraint lives in the record itself, so that connecting a joint in play takes no heap memory;
+  // its size and alignment are checked where its type is known.
+  static constexpr size_t kConstraintSize = 1024;
+  alignas(16) std::byte constraintStorage_[kConstraintSize];
+  JointConstraint* constraint_ = nullptr;  // in constraintStorage_ while connected
+  BodyRecord* body_ = nullptr;             // the bodies the constraint is built on, while connected
   BodyRecord* connected_ = nullptr;
 };
 
