@@ -7,6 +7,14 @@
 
 namespace engine {
 
+IslandLanes::IslandLanes() {
+  islands_.reserve(kRoomIslands);
+  entryOf_.reserve(kRoomObjects);
+  rowEntries_.reserve(SweepLanes::kKinds * kRoomRows);
+  for (auto& kind : rows_)
+    for (auto& lane : kind) lane.reserve(kRoomRows);
+}
+
 int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& row) const {
   const btRigidBody* a = bodies[row.m_solverBodyIdA].m_originalBody;
   const int island = a ? a->getIslandTag() : -1;

@@ -14,6 +14,14 @@ namespace engine {
 // one group), each island whole in one lane and the lanes about as long as each other.
 class IslandLanes {
  public:
+  // Rows of each kind, islands and collision objects (island tags index them) that the lists have room
+  // for from the start: more than a shipped level's busiest step, so that islands growing in play (a rope
+  // binding two figures) take no heap memory. Past it the lists grow as needed.
+  static constexpr size_t kRoomRows = 4096;
+  static constexpr size_t kRoomIslands = 256;
+  static constexpr size_t kRoomObjects = 4096;
+  IslandLanes();
+
   // Rows of bodies that are in no island (static and kinematic ones on both sides) go with the first lane.
   void Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
              btConstraintArray& friction);

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+SoftRowSolver::SoftRowSolver() {
+  rows_.reserve(IslandLanes::kRoomRows);
+}
+
 void SoftRowSolver::InstallRows() {
   if (btSingleConstraintRowSolver generic = SimdRows::Generic())
     m_resolveSingleConstraintRowGeneric = generic;

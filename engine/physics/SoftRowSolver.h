@@ -22,6 +22,9 @@ class JointConstraint;
 //   without Bullet's call per row and per constraint, several islands at once (IslandLanes), each island's
 //   rows in Bullet's order, so that the bodies end exactly as Bullet's iteration leaves them.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  SoftRowSolver();
+
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                         btPersistentManifold** manifolds, int numManifolds,
