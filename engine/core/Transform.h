@@ -85,8 +85,9 @@ class Transform {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& Children() const { return children_; }
-  // Room for `count` children, for a parent that takes children in play.
-  void ReserveChildren(size_t count) { children_.reserve(count); }
+  // Room for `more` children beyond the room it has, for a parent that takes children in play: several
+  // callers each asking for their own add up.
+  void ReserveMoreChildren(size_t more) { children_.reserve(children_.capacity() + more); }
   // Finds a descendant by name or by a "a/b/c" path of names, inactive ones included.
   Transform* Find(std::string_view path) const;
   int SiblingIndex() const;

@@ -74,6 +74,7 @@ void Enemy::Start() {
 
 engine::Routine Enemy::Init() {
   apr = GetGameObject().GetComponent<APRController>();
+  PrepareHoldJoints();
   footHit = {false, false};
   if (const EnemyData* data = enemyData.get()) {
     BodyHp = data->BodyHP;
@@ -253,9 +254,18 @@ void Enemy::HitRoot() {
   if (!controller) return;
   const GameObject* anchor = controller->roothandRB.Get();
   Rigidbody* anchorBody = anchor ? anchor->GetComponentInParent<Rigidbody>() : nullptr;
-  auto hold = [&](Rigidbody* hand, Vec3 connectedAnchor, Vec3 ownAnchor) -> engine::ConfigurableJoint* {
+  auto hold = [&](int side, Rigidbody* hand, Vec3 connectedAnchor,
+                  Vec3 ownAnchor) -> engine::ConfigurableJoint* {
     if (!hand) return nullptr;
-    auto* joint = hand->GetGameObject().AddComponent<engine::ConfigurableJoint>();
+    GameObject& object = hand->GetGameObject();
+    auto& stock = holdJoints_[static_cast<size_t>(side)];
+    engine::ConfigurableJoint* joint = nullptr;
+    if (stock.empty()) {
+      joint = object.AddComponent<engine::ConfigurableJoint>();
+    } else {
+      joint = object.AttachComponent(std::move(stock.back()));
+      stock.pop_back();
+    }
     joint->SetConnectedBody(anchorBody);
     joint->SetAutoConfigureConnectedAnchor(false);
     joint->SetConnectedAnchor(connectedAnchor);
@@ -267,11 +277,11 @@ void Enemy::HitRoot() {
   };
   bool added = false;
   if (handR[2]) {
-    controller->rightHandChizJoint = hold(controller->RightHand.Get(), {0.41f, 0.69f, 0}, {0, 0.5f, 0});
+    controller->rightHandChizJoint = hold(0, controller->RightHand.Get(), {0.41f, 0.69f, 0}, {0, 0.5f, 0});
     added |= static_cast<bool>(controller->rightHandChizJoint);
   }
   if (handL[2]) {
-    controller->leftHandChizJoint = hold(controller->LeftHand.Get(), {-0.12f, 0.38f, 0}, {0, -0.5f, 0});
+    controller->leftHandChizJoint = hold(1, controller->LeftHand.Get(), {-0.12f, 0.38f, 0}, {0, -0.5f, 0});
     added |= static_cast<bool>(controller->leftHandChizJoint);
   }
   if (added) StartRoutine(RemoveChizJoints());
@@ -409,12 +419,24 @@ void Enemy::PrepareVoice() {
   voice->Prepare();
 }
 
+void Enemy::PrepareHoldJoints() {
+  const APRController* controller = apr.Get();
+  if (!controller) return;
+  for (const auto& hand : {controller->RightHand, controller->LeftHand})
+    if (Rigidbody* body = hand.Get())
+      body->GetGameObject().ReserveComponents(body->GetGameObject().Components().size() + kStockedHolds);
+  for (auto& stock : holdJoints_) {
+    stock.clear();
+    for (size_t k = 0; k < kStockedHolds; ++k) stock.push_back(std::make_unique<engine::ConfigurableJoint>());
+  }
+}
+
 void Enemy::ReserveBindingRoom() {
   // A binding hangs from the parent of the part it holds: room for a few on each, made now, not at a hit.
   for (const auto& handle : rb)
     if (const Rigidbody* body = handle.Get())
       if (engine::Transform* parent = body->GetTransform().Parent())
-        parent->ReserveChildren(static_cast<size_t>(parent->ChildCount()) + kBindingsPerPart);
+        parent->ReserveMoreChildren(kBindingsPerPart);
 }
 
 engine::Routine Enemy::ToggleBodies(int st, int en, bool toggle, float delay) {

@@ -132,6 +132,7 @@ class Enemy : public engine::Component {
   void ToggleMaterial(int st, int en);
   void InstanceMaterials();
   void ReserveBindingRoom();
+  void PrepareHoldJoints();
   void PrepareVoice();
   engine::Routine ToggleBodies(int st, int en, bool toggle, float delay);
   void ToggleApr(bool status);
@@ -152,6 +153,11 @@ class Enemy : public engine::Component {
   void StartFallWatch();
   void Play(const engine::AudioClipPtr& clip);
   bool WalkArm(const std::array<engine::Handle<engine::ConfigurableJoint>, 3>& arm, int from) const;
+
+  // The joints root hits hold the hands by (right, left), made at the start for the first kStockedHolds
+  // hits so that a hit takes no heap memory; a later hit makes its own.
+  static constexpr size_t kStockedHolds = 2;
+  std::array<std::vector<std::unique_ptr<engine::ConfigurableJoint>>, 2> holdJoints_;
 };
 
 }  // namespace game

@@ -22,8 +22,7 @@ void EnemyRandomWeapon::Awake() {
   // hands' weapons may go there) and the body the dropped weapon falls with.
   chosen.GetComponentsInChildren(colliders_, true);
   if (engine::Transform* hand = holder.Parent())
-    if (engine::Transform* grandparent = hand->Parent())
-      grandparent->ReserveChildren(static_cast<size_t>(grandparent->ChildCount()) + kWeaponsPerEnemy);
+    if (engine::Transform* grandparent = hand->Parent()) grandparent->ReserveMoreChildren(kWeaponsPerEnemy);
   dropBody_ = std::make_unique<engine::Rigidbody>();
   chosen.ReserveComponents(chosen.Components().size() + 1);
 }
