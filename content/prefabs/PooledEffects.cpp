@@ -157,6 +157,8 @@ GameObject* PowerEffect(const char* name, engine::Transform& parent, uint32_t co
   GameObject* spark = GameObject::Create(std::string(name) + "Sparks", &effect->GetTransform());
   AddTrail(*spark, sparks, 30, {0.1f, 0.18f}, true);
   spark->GetComponent<engine::ParticleSystem>()->Settings().speed = {1.5f, 3};
+  // Shown only in play: their particle room is made now.
+  for (GameObject* glow : {effect, spark}) glow->GetComponent<engine::ParticleSystem>()->ReserveParticles();
   effect->SetActive(false);
   return effect;
 }

@@ -47,9 +47,13 @@ void ParticleSystem::OnDisable() {
   particles_.clear();
 }
 
+void ParticleSystem::ReserveParticles() {
+  particles_.reserve(static_cast<size_t>(std::max(settings_.maxParticles, 0)));
+}
+
 void ParticleSystem::Play() {
   // Room for the most particles at once, so that a pooled effect's later plays allocate nothing.
-  particles_.reserve(static_cast<size_t>(std::max(settings_.maxParticles, 0)));
+  ReserveParticles();
   playing_ = true;
   time_ = 0;
   emitCarry_ = 0;

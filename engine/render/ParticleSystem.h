@@ -63,6 +63,9 @@ class ParticleSystem : public Component {
 
   // Starts a new emission cycle (the particles already flying stay).
   void Play();
+  // Makes room for the most particles the settings allow, which Play does too: a builder calls it for an
+  // effect that starts hidden, so that showing it in play takes no heap memory.
+  void ReserveParticles();
   // Ends emission; with `clear` the particles vanish too, otherwise they live out their lives.
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }
