@@ -16,14 +16,6 @@ namespace engine::ui {
 namespace {
 EventSystem* g_current = nullptr;
 
-// The nearest enabled Selectable on the object or above it.
-Selectable* HandlerOf(Graphic* hit) {
-  for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
-    for (Selectable* s : t->GetGameObject().GetComponents<Selectable>())
-      if (s->IsActiveAndEnabled()) return s;
-  return nullptr;
-}
-
 ScrollView* ScrollOf(Graphic* hit) {
   for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
     if (auto* s = t->GetGameObject().GetComponent<ScrollView>(); s && s->IsActiveAndEnabled()) return s;
@@ -31,8 +23,18 @@ ScrollView* ScrollOf(Graphic* hit) {
 }
 }  // namespace
 
+Selectable* EventSystem::HandlerOf(Graphic* hit) {
+  for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+    t->GetGameObject().GetComponents(selectables_);
+    for (Selectable* s : selectables_)
+      if (s->IsActiveAndEnabled()) return s;
+  }
+  return nullptr;
+}
+
 EventSystem::EventSystem() : previous_(g_current) {
   g_current = this;
+  selectables_.reserve(8);
 }
 
 EventSystem::~EventSystem() {

@@ -59,9 +59,12 @@ class EventSystem : public EngineModule {
   void Press(Pointer& p, Vec2 position);
   void Move(Pointer& p, Vec2 position, Vec2 delta);
   void Release(Pointer& p, Vec2 position, bool canceled);
+  // The nearest enabled Selectable on the hit graphic's object or above it.
+  Selectable* HandlerOf(Graphic* hit);
 
   std::vector<Pointer> pointers_;
-  std::vector<Canvas*> canvases_;  // scratch for each frame's layout
+  std::vector<Canvas*> canvases_;         // scratch for each frame's layout
+  std::vector<Selectable*> selectables_;  // scratch for HandlerOf
   Handle<GameObject> selected_;
   float dragThreshold_ = 12;
   EventSystem* previous_ = nullptr;

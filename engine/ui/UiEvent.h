@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine::ui {
@@ -9,17 +10,25 @@ namespace engine::ui {
 template <class... Args>
 class UiEvent {
  public:
-  void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int ListenerCount() const { return static_cast<int>(listeners_.size()); }
-  // Listeners added or removed by a listener take effect from the next call.
+  void AddListener(std::function<void(Args...)> listener) {
+    auto next = listeners_ ? std::make_shared<Listeners>(*listeners_) : std::make_shared<Listeners>();
+    next->push_back(std::move(listener));
+    listeners_ = std::move(next);
+  }
+  void RemoveAllListeners() { listeners_.reset(); }
+  int ListenerCount() const { return listeners_ ? static_cast<int>(listeners_->size()) : 0; }
+  // Listeners added or removed by a listener take effect from the next call: a change makes a new list,
+  // and a call goes on with the list it started with (without copying it, so that a click in play takes
+  // no heap memory).
   void Invoke(Args... args) const {
-    auto copy = listeners_;
-    for (auto& listener : copy) listener(args...);
+    const std::shared_ptr<const Listeners> current = listeners_;
+    if (current)
+      for (auto& listener : *current) listener(args...);
   }
 
  private:
-  std::vector<std::function<void(Args...)>> listeners_;
+  using Listeners = std::vector<std::function<void(Args...)>>;
+  std::shared_ptr<const Listeners> listeners_;
 };
 
 }  // namespace engine::ui
