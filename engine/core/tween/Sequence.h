@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/tween/Tween.h"
 
 namespace engine {
@@ -55,7 +56,9 @@ class Sequence final : public Tween {
   void MoveEntry(Entry& entry, double from, double to);
   void RewindTweens();
 
-  std::vector<Entry> entries_;  // by start time, then by order of adding
+  // By start time, then by order of adding; in the block pool, like the sequence itself (Tweens::Sequence),
+  // so that a sequence made in play takes no heap memory.
+  std::vector<Entry, PoolAllocator<Entry>> entries_;
   double lastStart_ = 0;
   double playhead_;     // -infinity before the timeline starts, so callbacks at 0 fire
   int shownLoop_ = -1;  // -1 before the first loop is shown

@@ -3,7 +3,7 @@
 namespace engine::Tweens {
 
 SequencePtr Sequence() {
-  auto sequence = std::make_shared<engine::Sequence>();
+  auto sequence = std::allocate_shared<engine::Sequence>(PoolAllocator<engine::Sequence>());
   TweenManager::Instance().Add(sequence);
   return sequence;
 }
