@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameManager.h"
 #include "game/flow/UiManager.h"
-#include "game/player/BindingPool.h"
 #include "game/player/RopeGun.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessLevel.h"
@@ -20,11 +20,11 @@ constexpr int kSettleFrames = 120;
 constexpr int kMostFramesToStartScreen = 60 * 60;
 constexpr int kWatchedFrames = 300;
 // Bot play is watched from a second after play starts (the play button's analytics line and the first
-// frames of play come before) for at most kMostPlayFrames.
+// frames of play come before) until the level is won or lost (a win's save and panels are not play), for
+// at most the bot's five minutes.
 constexpr int kPlaySettleFrames = 60;
-constexpr int kMostPlayFrames = 400;
-// A level's play must give the watch at least this many frames before its first binding.
-constexpr int kFewestPlayFrames = 30;
+constexpr int kPlayFrames = 60 * 60 * 5;
+constexpr int kFewestPlayFrames = 300;
 
 class SteadyPlayAllocationTest : public testing::TestWithParam<int> {};
 
@@ -48,27 +48,18 @@ TEST_P(SteadyPlayAllocationTest, ALevelRunningAllocatesNothingPerFrame) {
   }
 }
 
+// Play: the gun in hand, and the level neither won (every enemy down) nor lost.
 bool Playing() {
   const game::UiManager* ui = game::UiManager::instance;
   const game::RopeGun* gun = ui ? ui->_ropeGun.Get() : nullptr;
-  return gun && gun->IsActiveAndEnabled();
+  const game::GameManager* game = game::GameManager::instance;
+  return gun && gun->IsActiveAndEnabled() && game && !game->loseGame && game->EnemyDown < game->TotalEnemy;
 }
 
-// Bindings left in the pool, of every kind.
-size_t FreeBindings() {
-  const game::BindingPool* pool = game::BindingPool::instance;
-  size_t free = 0;
-  for (size_t kind = 0; pool && kind < pool->templates.size(); ++kind)
-    free += pool->FreeCount(static_cast<int>(kind));
-  return free;
-}
-
-// The bot playing every shipped level (walking the route, aiming and shooting, enemies pursuing and
-// balancing, ropes flying, the UI laid out every frame) allocates nothing per frame, from a second after
-// play starts until the first rope binds an enemy. A binding's joint joins two bodies afresh: its
-// constraint still takes its row lists from the heap, and so do the solver's lists when the islands grow
-// past their largest yet (see the README's benchmark table).
-TEST_P(SteadyPlayAllocationTest, BotPlayAllocatesNothingPerFrameUntilTheFirstBinding) {
+// The bot playing every shipped level (walking the route, aiming and shooting, ropes flying and binding
+// enemies, enemies pursuing, balancing, falling and dying, the UI laid out every frame) allocates nothing
+// per frame, from a second after play starts until the level is won or lost.
+TEST_P(SteadyPlayAllocationTest, BotPlayAllocatesNothingPerFrame) {
   HeadlessLevel level(GetParam(), 1);
   int frames = 0;
   while (!Playing()) {
@@ -77,15 +68,15 @@ TEST_P(SteadyPlayAllocationTest, BotPlayAllocatesNothingPerFrameUntilTheFirstBin
   }
   ASSERT_EQ(level.Frames(kPlaySettleFrames), kPlaySettleFrames);
   int watched = 0;
-  for (const size_t free = FreeBindings(); watched < kMostPlayFrames; ++watched) {
+  for (; watched < kPlayFrames && Playing(); ++watched) {
     const HeapAllocations before = HeapAllocations::Now();
     ASSERT_EQ(level.Frames(1), 1);
     const HeapAllocations used = HeapAllocations::Now() - before;
-    if (FreeBindings() != free) break;
+    if (!Playing()) break;
     EXPECT_EQ(used.count, 0u) << "play frame " << watched << ": " << used.count << " allocations, "
                               << used.bytes << " bytes";
   }
-  EXPECT_GE(watched, kFewestPlayFrames) << "too short a stretch of play before the first binding";
+  EXPECT_GE(watched, kFewestPlayFrames) << "too short a stretch of play";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, SteadyPlayAllocationTest,
