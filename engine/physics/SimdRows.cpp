@@ -21,19 +21,17 @@ inline void Store(btVector3& v, V4 r) {
   std::memcpy(v.m_floats, &r, sizeof r);
 }
 
-using I4 = int __attribute__((vector_size(16)));
-
 // The dot products of four pairs, products four at a time and each sum in the order of Bullet's scalar
 // dot product (x + y, then z): the same bits as its rows, so that a run plays exactly as it does with
 // them. The products are turned so that one vector sum adds the four pairs' x, y and z side by side.
 inline V4 Dots(V4 p0, V4 p1, V4 p2, V4 p3) {
-  const V4 low01 = __builtin_shuffle(p0, p1, I4{0, 4, 1, 5});   // x0 x1 y0 y1
-  const V4 low23 = __builtin_shuffle(p2, p3, I4{0, 4, 1, 5});   // x2 x3 y2 y3
-  const V4 high01 = __builtin_shuffle(p0, p1, I4{2, 6, 3, 7});  // z0 z1
-  const V4 high23 = __builtin_shuffle(p2, p3, I4{2, 6, 3, 7});  // z2 z3
-  const V4 x = __builtin_shuffle(low01, low23, I4{0, 1, 4, 5});
-  const V4 y = __builtin_shuffle(low01, low23, I4{2, 3, 6, 7});
-  const V4 z = __builtin_shuffle(high01, high23, I4{0, 1, 4, 5});
+  const V4 low01 = __builtin_shufflevector(p0, p1, 0, 4, 1, 5);   // x0 x1 y0 y1
+  const V4 low23 = __builtin_shufflevector(p2, p3, 0, 4, 1, 5);   // x2 x3 y2 y3
+  const V4 high01 = __builtin_shufflevector(p0, p1, 2, 6, 3, 7);  // z0 z1
+  const V4 high23 = __builtin_shufflevector(p2, p3, 2, 6, 3, 7);  // z2 z3
+  const V4 x = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+  const V4 y = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+  const V4 z = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
   return (x + y) + z;
 }
 
