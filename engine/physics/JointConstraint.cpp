@@ -44,9 +44,8 @@ void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3&
   if (value > high - margin) AddRow({upper, angular, axis, high - value, Kind::UpperLimit, nullptr});
 }
 
-void JointConstraint::Plan() {
+int JointConstraint::Plan() {
   rowCount_ = 0;
-  softCount_ = 0;
   const JointSettings& s = settings_;
   const btTransform ta = m_rbA.getCenterOfMassTransform() * s.frameA;
   const btTransform tb = m_rbB.getCenterOfMassTransform() * s.frameB;
@@ -71,7 +70,7 @@ void JointConstraint::Plan() {
   };
   const bool locked = anyAngular(JointMotion::Locked), limited = anyAngular(JointMotion::Limited);
   const bool drives = Drives(s.twistDrive) || Drives(s.swingDrive);
-  if (!locked && !limited && !drives) return;
+  if (!locked && !limited && !drives) return rowCount_;
   const btQuaternion qa = ta.getRotation();
   const btQuaternion qb = tb.getRotation();
   const btVector3 toFrameB = locked ? bt::RotationVector(qb * qa.inverse()) : btVector3(0, 0, 0);
@@ -98,69 +97,38 @@ void JointConstraint::Plan() {
     else if (s.angular[i] == JointMotion::Limited)
       AddLimitRows(i, true, axes[i], value[i], low[i], high[i]);
   }
-  if (!drives) return;
+  if (!drives) return rowCount_;
 
   const btVector3 toTarget = bt::RotationVector(qb * s.target * qa.inverse());
   for (int i = 0; i < 3; ++i) {
     const JointDrive& drive = i == 0 ? s.twistDrive : s.swingDrive;
     if (Drives(drive)) AddRow({kDrive + i, true, axes[i], toTarget.dot(axes[i]), Kind::Soft, &drive});
   }
+  return rowCount_;
 }
 
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
-  Plan();
-  info->m_numConstraintRows = rowCount_;
+  info->m_numConstraintRows = Plan();
   info->nub = 0;
 }
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
-  const btScalar fps = info->fps;
-  const btScalar h = 1 / fps;
-  const btScalar stiff = info->erp * fps;
+  const StepTerms step(info->fps, info->erp);
   for (int j = 0; j < rowCount_; ++j) {
-    const Row& row = rows_[j];
-    const int s = static_cast<int>(j) * info->rowskip;
-    btVector3 angA = row.angular ? row.axis : relA_.cross(row.axis);
-    btVector3 angB = row.angular ? -row.axis : -relB_.cross(row.axis);
+    const RowValues v = Values(j, step);
+    const int s = j * info->rowskip;
     for (int k = 0; k < 3; ++k) {
-      info->m_J1angularAxis[s + k] = angA[k];
-      if (info->m_J2angularAxis) info->m_J2angularAxis[s + k] = angB[k];
-      if (!row.angular) {
-        info->m_J1linearAxis[s + k] = row.axis[k];
-        if (info->m_J2linearAxis) info->m_J2linearAxis[s + k] = -row.axis[k];
+      info->m_J1angularAxis[s + k] = v.angularA[k];
+      if (info->m_J2angularAxis) info->m_J2angularAxis[s + k] = v.angularB[k];
+      if (!rows_[static_cast<size_t>(j)].angular) {
+        info->m_J1linearAxis[s + k] = v.linearA[k];
+        if (info->m_J2linearAxis) info->m_J2linearAxis[s + k] = v.linearB[k];
       }
     }
     info->cfm[s] = 0;
-    switch (row.kind) {
-      case Kind::Rigid:
-        info->m_constraintError[s] = stiff * row.error;
-        info->m_lowerLimit[s] = -SIMD_INFINITY;
-        info->m_upperLimit[s] = SIMD_INFINITY;
-        break;
-      case Kind::LowerLimit:
-        info->m_constraintError[s] = row.error > 0 ? stiff * row.error : fps * row.error;
-        info->m_lowerLimit[s] = 0;
-        info->m_upperLimit[s] = SIMD_INFINITY;
-        break;
-      case Kind::UpperLimit:
-        info->m_constraintError[s] = row.error < 0 ? stiff * row.error : fps * row.error;
-        info->m_lowerLimit[s] = -SIMD_INFINITY;
-        info->m_upperLimit[s] = 0;
-        break;
-      case Kind::Soft: {
-        const btScalar k = row.drive->positionSpring, c = row.drive->positionDamper;
-        const btScalar d = h * k + c;
-        const btScalar speed = (h * k / d) * fps * row.error;
-        const btScalar limit = settings_.driveSpeedLimit;
-        info->m_constraintError[s] = std::clamp(speed, -limit, limit);
-        const btScalar cap =
-            std::isinf(row.drive->maximumForce) ? SIMD_INFINITY : row.drive->maximumForce * h;
-        info->m_lowerLimit[s] = -cap;
-        info->m_upperLimit[s] = cap;
-        softRows_[static_cast<size_t>(softCount_++)] = {j, 1 / (h * d)};
-        break;
-      }
-    }
+    info->m_constraintError[s] = v.error;
+    info->m_lowerLimit[s] = v.lower;
+    info->m_upperLimit[s] = v.upper;
   }
 }
 

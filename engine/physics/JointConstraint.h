@@ -2,8 +2,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
+#include <algorithm>
 #include <array>
-#include <span>
+#include <cmath>
 
 #include "engine/physics/Joint.h"
 
@@ -30,15 +31,27 @@ struct JointSettings {
 // The joint as a Bullet constraint. Locked and limited axes are rigid rows; each angular drive is a soft
 // row per joint axis, pulling frame A towards frame B × target with an implicit spring: for step h, spring k
 // and damper c, d = h·k + c, the row asks for the velocity (h·k/d)/h × error with softness γ = 1/(h·d).
-// Bullet applies softness in a way that diverges for soft rows on heavy bodies, so SoftRowSolver rewrites
-// the soft rows to the exact soft update; it finds them through SoftRows().
+// Bullet applies softness in a way that diverges for soft rows on heavy bodies, so SoftRowSolver writes our
+// rows itself, soft rows with the exact soft update; it reads them through Plan() and Values(). Through
+// getInfo1/getInfo2 (Bullet's conversion) the soft rows come out rigid, with no softness.
 class JointConstraint : public btTypedConstraint {
  public:
   static constexpr int kUserType = 0x4b4a;  // marks our constraints among Bullet's
 
-  struct SoftRow {
-    int row;
-    btScalar softness;
+  // The step's numbers every row uses, from the solver's frame rate and error reduction.
+  struct StepTerms {
+    StepTerms(btScalar framesPerSecond, btScalar erp)
+        : fps(framesPerSecond), h(1 / framesPerSecond), stiff(erp * framesPerSecond) {}
+    btScalar fps, h, stiff;
+  };
+  // One row as getInfo2 writes it.
+  struct RowValues {
+    btVector3 linearA, linearB;  // zero on an angular row
+    btVector3 angularA, angularB;
+    btScalar error;  // the velocity the row asks for
+    btScalar lower, upper;
+    bool soft;
+    btScalar softness;  // on a soft row
   };
 
   JointConstraint(btRigidBody& a, btRigidBody& b, const JointSettings& settings);
@@ -46,7 +59,10 @@ class JointConstraint : public btTypedConstraint {
 
   void SetSettings(const JointSettings& settings) { settings_ = settings; }
   const JointSettings& Settings() const { return settings_; }
-  std::span<const SoftRow> SoftRows() const { return {softRows_.data(), static_cast<size_t>(softCount_)}; }
+
+  // Works out this step's rows from the bodies' poses (what getInfo1 does) and returns how many there are.
+  int Plan();
+  RowValues Values(int row, const StepTerms& step) const;
 
   // Warm starting: the impulse a row of this step ended with in the last step (0 if it did not exist then),
   // and where the solver records this step's, after ForgetImpulses.
@@ -73,7 +89,6 @@ class JointConstraint : public btTypedConstraint {
     const JointDrive* drive;
   };
 
-  void Plan();
   void AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value, btScalar low,
                     btScalar high);
 
@@ -82,10 +97,58 @@ class JointConstraint : public btTypedConstraint {
   void AddRow(const Row& row) { rows_[static_cast<size_t>(rowCount_++)] = row; }
   std::array<Row, kSlotCount> rows_;
   int rowCount_ = 0;
-  std::array<SoftRow, kSlotCount - kDrive> softRows_;
-  int softCount_ = 0;
   btVector3 relA_, relB_;  // anchors relative to the centres of mass, in the world
   std::array<btScalar, kSlotCount> impulses_{};
 };
+
+// Inline: the solver asks for every row of every joint at every step.
+inline JointConstraint::RowValues JointConstraint::Values(int j, const StepTerms& step) const {
+  const Row& row = rows_[static_cast<size_t>(j)];
+  RowValues v;
+  if (row.angular) {
+    v.linearA = v.linearB = btVector3(0, 0, 0);
+    v.angularA = row.axis;
+    v.angularB = -row.axis;
+  } else {
+    v.linearA = row.axis;
+    v.linearB = -row.axis;
+    v.angularA = relA_.cross(row.axis);
+    v.angularB = -relB_.cross(row.axis);
+  }
+  v.soft = false;
+  v.softness = 0;
+  switch (row.kind) {
+    case Kind::Rigid:
+      v.error = step.stiff * row.error;
+      v.lower = -SIMD_INFINITY;
+      v.upper = SIMD_INFINITY;
+      break;
+    case Kind::LowerLimit:
+      v.error = row.error > 0 ? step.stiff * row.error : step.fps * row.error;
+      v.lower = 0;
+      v.upper = SIMD_INFINITY;
+      break;
+    case Kind::UpperLimit:
+      v.error = row.error < 0 ? step.stiff * row.error : step.fps * row.error;
+      v.lower = -SIMD_INFINITY;
+      v.upper = 0;
+      break;
+    case Kind::Soft: {
+      const btScalar k = row.drive->positionSpring, c = row.drive->positionDamper;
+      const btScalar d = step.h * k + c;
+      const btScalar speed = (step.h * k / d) * step.fps * row.error;
+      const btScalar limit = settings_.driveSpeedLimit;
+      v.error = std::clamp(speed, -limit, limit);
+      const btScalar cap =
+          std::isinf(row.drive->maximumForce) ? SIMD_INFINITY : row.drive->maximumForce * step.h;
+      v.lower = -cap;
+      v.upper = cap;
+      v.soft = true;
+      v.softness = 1 / (step.h * d);
+      break;
+    }
+  }
+  return v;
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 
 SoftRowSolver::SoftRowSolver() {
   rows_.reserve(IslandLanes::kRoomRows);
+  warmRows_.reserve(IslandLanes::kRoomRows);
 }
 
 void SoftRowSolver::InstallRows() {
@@ -18,59 +19,51 @@ void SoftRowSolver::InstallRows() {
     m_resolveSingleConstraintRowLowerLimit = lower;
 }
 
+namespace {
+
+// What a row needs of one of its bodies, the same for each of the joint's rows.
+struct BodyTerms {
+  BodyTerms(const btRigidBody& rigid, const btSolverBody& body)
+      : invInertia(rigid.getInvInertiaTensorWorld()),
+        angularFactor(rigid.getAngularFactor()),
+        invMass(rigid.getInvMass()),
+        linear(rigid.getLinearVelocity() +
+               (body.m_originalBody ? body.m_externalForceImpulse : btVector3(0, 0, 0))),
+        angular(rigid.getAngularVelocity() +
+                (body.m_originalBody ? body.m_externalTorqueImpulse : btVector3(0, 0, 0))) {}
+  const btMatrix3x3& invInertia;
+  const btVector3& angularFactor;
+  btScalar invMass;
+  btVector3 linear, angular;  // the velocities with the step's external impulses
+};
+
+}  // namespace
+
 btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info,
                                                      btIDebugDraw* debugDrawer) {
+  rows_.clear();
+  warmRows_.clear();
+  onlyOurJoints_ = true;
   btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   // Bullet's setup puts its own row functions back at every step.
   InstallRows();
-  rows_.clear();
-  bool onlyOurJoints = true;
-  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
-  // The rows of the constraints lie in the pool in the order of `constraints`, as Bullet converted them.
-  int first = 0;
-  for (int i = 0; i < numConstraints && i < m_tmpConstraintSizesPool.size(); ++i) {
-    const int count = m_tmpConstraintSizesPool[i].m_numConstraintRows;
-    if (constraints[i]->getUserConstraintType() != JointConstraint::kUserType) {
-      onlyOurJoints = false;
-      first += count;
-      continue;
-    }
-    auto* joint = static_cast<JointConstraint*>(constraints[i]);
-    for (const auto& soft : joint->SoftRows()) {
-      if (soft.row >= count) continue;
-      btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[first + soft.row];
-      if (c.m_jacDiagABInv <= 0) continue;
-      // Bullet built rhs = (b − Jv)/A and jacDiagABInv = 1/A; the soft row wants both over A + γ.
-      const btScalar a = 1 / c.m_jacDiagABInv;
-      const btScalar inverse = 1 / (a + soft.softness);
-      c.m_rhs *= a * inverse;
-      c.m_cfm = soft.softness * inverse;
-      c.m_jacDiagABInv = inverse;
-    }
-    for (int r = 0; r < count; ++r) {
-      btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[first + r];
-      rows_.push_back({first + r, joint, r});
-      if (!warm) continue;
-      const btScalar impulse =
-          std::clamp(joint->LastImpulse(r) * info.m_warmstartingFactor, c.m_lowerLimit, c.m_upperLimit);
-      if (impulse == 0) continue;
-      c.m_appliedImpulse = impulse;
-      btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
-      btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
-      a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, impulse);
-      b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, impulse);
-    }
-    joint->ForgetImpulses();
-    first += count;
+  for (int index : warmRows_) {
+    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[index];
+    btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+    btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+    a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA,
+                           c.m_appliedImpulse);
+    b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB,
+                           c.m_appliedImpulse);
   }
   // Our iteration sweeps the rows in Bullet's order; other orders, rolling friction and Bullet's own
   // constraints (which may have per-iteration work of their own) keep Bullet's iteration.
   constexpr int kOtherOrders = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
-  sweep_ = onlyOurJoints && !(info.m_solverMode & kOtherOrders) &&
+  sweep_ = onlyOurJoints_ && !(info.m_solverMode & kOtherOrders) &&
                    m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
                    m_tmpSolverBodyPool.size() > 0
                ? SimdRows::Sweep()
@@ -79,6 +72,120 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     lanes_.Build(&m_tmpSolverBodyPool[0], m_tmpSolverNonContactConstraintPool,
                  m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool);
   return result;
+}
+
+void SoftRowSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info) {
+  // Bullet's steps, in its order: every constraint readied, then sized, then its rows written.
+  const auto ours = [](const btTypedConstraint* c) {
+    return c->getUserConstraintType() == JointConstraint::kUserType;
+  };
+  for (int i = 0; i < numConstraints; ++i) {
+    if (!ours(constraints[i])) constraints[i]->buildJacobian();  // ours has nothing to build
+    constraints[i]->internalSetAppliedImpulse(0);
+  }
+  m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
+  int total = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    btTypedConstraint* c = constraints[i];
+    btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
+    if (btJointFeedback* feedback = c->getJointFeedback()) {
+      feedback->m_appliedForceBodyA.setZero();
+      feedback->m_appliedTorqueBodyA.setZero();
+      feedback->m_appliedForceBodyB.setZero();
+      feedback->m_appliedTorqueBodyB.setZero();
+    }
+    if (!ours(c)) onlyOurJoints_ = false;
+    if (!c->isEnabled()) {
+      size.m_numConstraintRows = 0;
+      size.nub = 0;
+    } else if (ours(c)) {
+      size.m_numConstraintRows = static_cast<JointConstraint*>(c)->Plan();
+      size.nub = 0;
+    } else {
+      c->getInfo1(&size);
+    }
+    total += size.m_numConstraintRows;
+  }
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(total);
+  int first = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    btTypedConstraint* c = constraints[i];
+    const int count = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+    if (count) {
+      const int a = getOrInitSolverBody(c->getRigidBodyA(), info.m_timeStep);
+      const int b = getOrInitSolverBody(c->getRigidBodyB(), info.m_timeStep);
+      if (ours(c))
+        ConvertJoint(*static_cast<JointConstraint*>(c), first, count, a, b, info);
+      else
+        convertJoint(&m_tmpSolverNonContactConstraintPool[first], c, m_tmpConstraintSizesPool[i], a, b, info);
+    }
+    if (ours(c)) static_cast<JointConstraint*>(c)->ForgetImpulses();
+    first += count;
+  }
+}
+
+// Bullet's convertJoint for our rows, with the same operations in the same order for every field, then the
+// soft update and the warm start.
+void SoftRowSolver::ConvertJoint(JointConstraint& joint, int first, int count, int bodyA, int bodyB,
+                                 const btContactSolverInfo& info) {
+  const int iterations = joint.getOverrideNumSolverIterations() > 0 ? joint.getOverrideNumSolverIterations()
+                                                                    : info.m_numIterations;
+  m_maxOverrideNumSolverIterations = std::max(m_maxOverrideNumSolverIterations, iterations);
+  const BodyTerms a(joint.getRigidBodyA(), m_tmpSolverBodyPool[bodyA]);
+  const BodyTerms b(joint.getRigidBodyB(), m_tmpSolverBodyPool[bodyB]);
+  const JointConstraint::StepTerms step(1.f / info.m_timeStep, info.m_erp);
+  const btScalar breaking = joint.getBreakingImpulseThreshold();
+  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+  for (int j = 0; j < count; ++j) {
+    const JointConstraint::RowValues v = joint.Values(j, step);
+    btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[first + j];
+    c.m_relpos1CrossNormal = v.angularA;
+    c.m_contactNormal1 = v.linearA;
+    c.m_relpos2CrossNormal = v.angularB;
+    c.m_contactNormal2 = v.linearB;
+    // Bullet works these products out twice, for the angular components and for the effective mass.
+    const btVector3 turnA = a.invInertia * v.angularA;
+    const btVector3 turnB = b.invInertia * v.angularB;
+    c.m_angularComponentA = turnA * a.angularFactor;
+    c.m_angularComponentB = turnB * b.angularFactor;
+    c.m_appliedPushImpulse = 0;
+    c.m_appliedImpulse = 0;
+    c.m_friction = 0;
+    btScalar sum = (v.linearA * a.invMass).dot(v.linearA);
+    sum += turnA.dot(v.angularA);
+    sum += (v.linearB * b.invMass).dot(v.linearB);
+    sum += turnB.dot(v.angularB);
+    c.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1.f / sum : 0.f;
+    const btScalar velocityA = v.linearA.dot(a.linear) + v.angularA.dot(a.angular);
+    const btScalar velocityB = v.linearB.dot(b.linear) + v.angularB.dot(b.angular);
+    const btScalar velocityError = 0.f - (velocityA + velocityB) * info.m_damping;
+    c.m_rhs = v.error * c.m_jacDiagABInv + velocityError * c.m_jacDiagABInv;
+    c.m_cfm = 0;
+    c.m_lowerLimit = v.lower <= -breaking ? -breaking : v.lower;
+    c.m_upperLimit = v.upper >= breaking ? breaking : v.upper;
+    c.m_rhsPenetration = 0;
+    c.m_originalContactPoint = &joint;
+    c.m_overrideNumSolverIterations = iterations;
+    c.m_frictionIndex = 0;
+    c.m_solverBodyIdA = bodyA;
+    c.m_solverBodyIdB = bodyB;
+    if (v.soft && c.m_jacDiagABInv > 0) {
+      // Bullet's rhs = (b − Jv)/A and jacDiagABInv = 1/A; the soft row wants both over A + γ.
+      const btScalar rigid = 1 / c.m_jacDiagABInv;
+      const btScalar inverse = 1 / (rigid + v.softness);
+      c.m_rhs *= rigid * inverse;
+      c.m_cfm = v.softness * inverse;
+      c.m_jacDiagABInv = inverse;
+    }
+    rows_.push_back({first + j, &joint, j});
+    if (!warm) continue;
+    const btScalar impulse =
+        std::clamp(joint.LastImpulse(j) * info.m_warmstartingFactor, c.m_lowerLimit, c.m_upperLimit);
+    if (impulse == 0) continue;
+    c.m_appliedImpulse = impulse;
+    warmRows_.push_back(first + j);
+  }
 }
 
 btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,

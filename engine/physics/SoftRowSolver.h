@@ -10,7 +10,10 @@ namespace engine {
 
 class JointConstraint;
 
-// Bullet's sequential-impulse solver with two changes for our joints' rows:
+// Bullet's sequential-impulse solver with these changes for our joints' rows:
+// - it writes our joints' rows itself, in one pass and without Bullet's generic conversion (its calls
+//   through the constraint, the cleared rows, the strided writes), with Bullet's arithmetic, so that the
+//   rows are exactly those Bullet's conversion gives, with the changes below;
 // - soft rows use the exact soft update Δλ = (b − Jv − γλ) / (A + γ); Bullet's own treatment of softness
 //   (λ·cfm with the rigid row's effective mass) diverges once γ·A⁻¹ reaches 1, which a stiff drive on a
 //   heavy segment does at the game's step;
@@ -36,9 +39,14 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;
+  void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                     const btContactSolverInfo& info) override;
 
  private:
   void InstallRows();
+  // Writes the rows of one of our joints from `first` in the non-contact pool.
+  void ConvertJoint(JointConstraint& joint, int first, int count, int bodyA, int bodyB,
+                    const btContactSolverInfo& info);
 
   struct OurRow {
     int pool;  // index in the non-contact pool
@@ -46,6 +54,9 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     int row;
   };
   std::vector<OurRow> rows_;
+  // The rows starting from a warm impulse, in the pool: it is applied after the contacts' own.
+  std::vector<int> warmRows_;
+  bool onlyOurJoints_ = true;
   // This group's iteration, or null for Bullet's, and its rows by island.
   LaneSweep sweep_ = nullptr;
   IslandLanes lanes_;
