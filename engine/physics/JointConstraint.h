@@ -37,6 +37,7 @@ struct JointSettings {
 class JointConstraint : public btTypedConstraint {
  public:
   static constexpr int kUserType = 0x4b4a;  // marks our constraints among Bullet's
+  static constexpr int kMostRows = 15;      // the most rows a joint has in a step
 
   // The step's numbers every row uses, from the solver's frame rate and error reduction.
   struct StepTerms {
@@ -95,6 +96,7 @@ class JointConstraint : public btTypedConstraint {
   JointSettings settings_;
   // Room for every row a joint can have, so that a joint made in play takes no heap memory.
   void AddRow(const Row& row) { rows_[static_cast<size_t>(rowCount_++)] = row; }
+  static_assert(kSlotCount == kMostRows);
   std::array<Row, kSlotCount> rows_;
   int rowCount_ = 0;
   btVector3 relA_, relB_;  // anchors relative to the centres of mass, in the world

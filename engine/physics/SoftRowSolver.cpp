@@ -76,7 +76,9 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
 
 void SoftRowSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                   const btContactSolverInfo& info) {
-  // Bullet's steps, in its order: every constraint readied, then sized, then its rows written.
+  // Bullet's steps, in its order: every constraint readied, then sized, then its rows written; but our
+  // joints plan their rows as they are written, while the joint is at hand (planning reads only the bodies'
+  // poses), with room kept for the most rows they can have.
   const auto ours = [](const btTypedConstraint* c) {
     return c->getUserConstraintType() == JointConstraint::kUserType;
   };
@@ -85,7 +87,7 @@ void SoftRowSolver::convertJoints(btTypedConstraint** constraints, int numConstr
     constraints[i]->internalSetAppliedImpulse(0);
   }
   m_tmpConstraintSizesPool.resizeNoInitialize(numConstraints);
-  int total = 0;
+  int room = 0;
   for (int i = 0; i < numConstraints; ++i) {
     btTypedConstraint* c = constraints[i];
     btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
@@ -96,33 +98,34 @@ void SoftRowSolver::convertJoints(btTypedConstraint** constraints, int numConstr
       feedback->m_appliedTorqueBodyB.setZero();
     }
     if (!ours(c)) onlyOurJoints_ = false;
-    if (!c->isEnabled()) {
+    size.nub = 0;
+    if (!c->isEnabled())
       size.m_numConstraintRows = 0;
-      size.nub = 0;
-    } else if (ours(c)) {
-      size.m_numConstraintRows = static_cast<JointConstraint*>(c)->Plan();
-      size.nub = 0;
-    } else {
+    else if (ours(c))
+      size.m_numConstraintRows = JointConstraint::kMostRows;
+    else
       c->getInfo1(&size);
-    }
-    total += size.m_numConstraintRows;
+    room += size.m_numConstraintRows;
   }
-  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(total);
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(room);
   int first = 0;
   for (int i = 0; i < numConstraints; ++i) {
     btTypedConstraint* c = constraints[i];
-    const int count = m_tmpConstraintSizesPool[i].m_numConstraintRows;
-    if (count) {
+    btTypedConstraint::btConstraintInfo1& size = m_tmpConstraintSizesPool[i];
+    auto* joint = ours(c) ? static_cast<JointConstraint*>(c) : nullptr;
+    if (joint && size.m_numConstraintRows) size.m_numConstraintRows = joint->Plan();
+    if (size.m_numConstraintRows) {
       const int a = getOrInitSolverBody(c->getRigidBodyA(), info.m_timeStep);
       const int b = getOrInitSolverBody(c->getRigidBodyB(), info.m_timeStep);
-      if (ours(c))
-        ConvertJoint(*static_cast<JointConstraint*>(c), first, count, a, b, info);
+      if (joint)
+        ConvertJoint(*joint, first, size.m_numConstraintRows, a, b, info);
       else
-        convertJoint(&m_tmpSolverNonContactConstraintPool[first], c, m_tmpConstraintSizesPool[i], a, b, info);
+        convertJoint(&m_tmpSolverNonContactConstraintPool[first], c, size, a, b, info);
     }
-    if (ours(c)) static_cast<JointConstraint*>(c)->ForgetImpulses();
-    first += count;
+    if (joint) joint->ForgetImpulses();
+    first += size.m_numConstraintRows;
   }
+  m_tmpSolverNonContactConstraintPool.resizeNoInitialize(first);
 }
 
 // Bullet's convertJoint for our rows, with the same operations in the same order for every field, then the
