@@ -35,13 +35,12 @@ JointConstraint::JointConstraint(btRigidBody& a, const JointSettings& settings)
   setUserConstraintType(kUserType);
 }
 
-void JointConstraint::AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value,
-                                   btScalar low, btScalar high) {
+void JointConstraint::AddLimitRows(int axis, bool angular, btScalar value, btScalar low, btScalar high) {
   const btScalar margin = angular ? kAngularMargin : kLinearMargin;
-  const int lower = (angular ? kAngular : kLinear) + axisIndex;
-  const int upper = (angular ? kAngularUpper : kLinearUpper) + axisIndex;
-  if (value < low + margin) AddRow({lower, angular, axis, low - value, Kind::LowerLimit, nullptr});
-  if (value > high - margin) AddRow({upper, angular, axis, high - value, Kind::UpperLimit, nullptr});
+  if (value < low + margin)
+    AddRow((angular ? kAngular : kLinear) + axis, axis, angular, Kind::LowerLimit, low - value);
+  if (value > high - margin)
+    AddRow((angular ? kAngularUpper : kLinearUpper) + axis, axis, angular, Kind::UpperLimit, high - value);
 }
 
 int JointConstraint::Plan() {
@@ -52,15 +51,15 @@ int JointConstraint::Plan() {
   relA_ = ta.getOrigin() - m_rbA.getCenterOfMassPosition();
   relB_ = tb.getOrigin() - m_rbB.getCenterOfMassPosition();
   const btMatrix3x3& basis = tb.getBasis();
-  btVector3 axes[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+  for (int i = 0; i < 3; ++i) axes_[i] = basis.getColumn(i);
 
   btVector3 offset = ta.getOrigin() - tb.getOrigin();
   for (int i = 0; i < 3; ++i) {
-    btScalar d = offset.dot(axes[i]);
+    btScalar d = offset.dot(axes_[i]);
     if (s.linear[i] == JointMotion::Locked)
-      AddRow({kLinear + i, false, axes[i], -d, Kind::Rigid, nullptr});
+      AddRow(kLinear + i, i, false, Kind::Rigid, -d);
     else if (s.linear[i] == JointMotion::Limited)
-      AddLimitRows(i, false, axes[i], d, -s.linearLimit, s.linearLimit);
+      AddLimitRows(i, false, d, -s.linearLimit, s.linearLimit);
   }
 
   // The rotations and angles below cost more than all the rest: each is worked out only for the rows
@@ -68,42 +67,44 @@ int JointConstraint::Plan() {
   const auto anyAngular = [&](JointMotion motion) {
     return std::find(std::begin(s.angular), std::end(s.angular), motion) != std::end(s.angular);
   };
-  const bool locked = anyAngular(JointMotion::Locked), limited = anyAngular(JointMotion::Limited);
+  const bool locked = anyAngular(JointMotion::Locked);
+  const bool twistLimited = s.angular[0] == JointMotion::Limited;
+  const bool swingLimited = s.angular[1] == JointMotion::Limited || s.angular[2] == JointMotion::Limited;
   const bool drives = Drives(s.twistDrive) || Drives(s.swingDrive);
-  if (!locked && !limited && !drives) return rowCount_;
+  if (!locked && !twistLimited && !swingLimited && !drives) return rowCount_;
   const btQuaternion qa = ta.getRotation();
   const btQuaternion qb = tb.getRotation();
   const btVector3 toFrameB = locked ? bt::RotationVector(qb * qa.inverse()) : btVector3(0, 0, 0);
   btScalar value[3] = {0, 0, 0};
-  if (limited) {
+  if (twistLimited || swingLimited) {
     btQuaternion relative = qb.inverse() * qa;
     if (relative.w() < 0) relative = -relative;
-    const btScalar twist = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
-    btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
-    if (twistRotation.length2() < btScalar(1e-12))
-      twistRotation = btQuaternion::getIdentity();
-    else
-      twistRotation.normalize();
-    const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
-    value[0] = twist;
-    value[1] = swing.y();
-    value[2] = swing.z();
+    if (twistLimited) value[0] = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
+    if (swingLimited) {
+      btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
+      if (twistRotation.length2() < btScalar(1e-12))
+        twistRotation = btQuaternion::getIdentity();
+      else
+        twistRotation.normalize();
+      const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
+      value[1] = swing.y();
+      value[2] = swing.z();
+    }
   }
   const btScalar low[3] = {s.lowTwist, -s.swingY, -s.swingZ};
   const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
   for (int i = 0; i < 3; ++i) {
     if (s.angular[i] == JointMotion::Locked)
-      AddRow({kAngular + i, true, axes[i], toFrameB.dot(axes[i]), Kind::Rigid, nullptr});
+      AddRow(kAngular + i, i, true, Kind::Rigid, toFrameB.dot(axes_[i]));
     else if (s.angular[i] == JointMotion::Limited)
-      AddLimitRows(i, true, axes[i], value[i], low[i], high[i]);
+      AddLimitRows(i, true, value[i], low[i], high[i]);
   }
   if (!drives) return rowCount_;
 
   const btVector3 toTarget = bt::RotationVector(qb * s.target * qa.inverse());
-  for (int i = 0; i < 3; ++i) {
-    const JointDrive& drive = i == 0 ? s.twistDrive : s.swingDrive;
-    if (Drives(drive)) AddRow({kDrive + i, true, axes[i], toTarget.dot(axes[i]), Kind::Soft, &drive});
-  }
+  for (int i = 0; i < 3; ++i)
+    if (Drives(i == 0 ? s.twistDrive : s.swingDrive))
+      AddRow(kDrive + i, i, true, Kind::Soft, toTarget.dot(axes_[i]));
   return rowCount_;
 }
 

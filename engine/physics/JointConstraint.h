@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/Joint.h"
 
@@ -47,6 +48,7 @@ class JointConstraint : public btTypedConstraint {
   };
   // One row as getInfo2 writes it.
   struct RowValues {
+    bool angular;
     btVector3 linearA, linearB;  // zero on an angular row
     btVector3 angularA, angularB;
     btScalar error;  // the velocity the row asks for
@@ -77,45 +79,52 @@ class JointConstraint : public btTypedConstraint {
   btScalar getParam(int, int) const override { return 0; }
 
  private:
-  enum class Kind { Rigid, LowerLimit, UpperLimit, Soft };
+  enum class Kind : std::uint8_t { Rigid, LowerLimit, UpperLimit, Soft };
   // Rows keep their identity from step to step through a slot: linear, angular and drive rows by axis,
   // lower and upper limits apart.
   enum Slot { kLinear = 0, kLinearUpper = 3, kAngular = 6, kAngularUpper = 9, kDrive = 12, kSlotCount = 15 };
+  // Small, as the solver reads every joint's rows at every step: the axis is one of axes_, a soft row's
+  // drive the twist drive on axis 0 and the swing drive on the others.
   struct Row {
-    int slot;
+    std::uint8_t slot;
+    std::uint8_t axis;
     bool angular;
-    btVector3 axis;  // world
-    btScalar error;  // the position error the row removes, along the axis
     Kind kind;
-    const JointDrive* drive;
+    btScalar error;  // the position error the row removes, along the axis
   };
 
-  void AddLimitRows(int axisIndex, bool angular, const btVector3& axis, btScalar value, btScalar low,
-                    btScalar high);
-
-  JointSettings settings_;
+  void AddLimitRows(int axis, bool angular, btScalar value, btScalar low, btScalar high);
   // Room for every row a joint can have, so that a joint made in play takes no heap memory.
-  void AddRow(const Row& row) { rows_[static_cast<size_t>(rowCount_++)] = row; }
+  void AddRow(int slot, int axis, bool angular, Kind kind, btScalar error) {
+    rows_[static_cast<size_t>(rowCount_++)] = {static_cast<std::uint8_t>(slot),
+                                               static_cast<std::uint8_t>(axis), angular, kind, error};
+  }
+
+  // What the rows are built of, first and together, as the solver reads them in every step.
+  btVector3 axes_[3];      // frame B's, in the world
+  btVector3 relA_, relB_;  // anchors relative to the centres of mass, in the world
   static_assert(kSlotCount == kMostRows);
   std::array<Row, kSlotCount> rows_;
   int rowCount_ = 0;
-  btVector3 relA_, relB_;  // anchors relative to the centres of mass, in the world
   std::array<btScalar, kSlotCount> impulses_{};
+  JointSettings settings_;
 };
 
 // Inline: the solver asks for every row of every joint at every step.
 inline JointConstraint::RowValues JointConstraint::Values(int j, const StepTerms& step) const {
   const Row& row = rows_[static_cast<size_t>(j)];
+  const btVector3& axis = axes_[row.axis];
   RowValues v;
+  v.angular = row.angular;
   if (row.angular) {
     v.linearA = v.linearB = btVector3(0, 0, 0);
-    v.angularA = row.axis;
-    v.angularB = -row.axis;
+    v.angularA = axis;
+    v.angularB = -axis;
   } else {
-    v.linearA = row.axis;
-    v.linearB = -row.axis;
-    v.angularA = relA_.cross(row.axis);
-    v.angularB = -relB_.cross(row.axis);
+    v.linearA = axis;
+    v.linearB = -axis;
+    v.angularA = relA_.cross(axis);
+    v.angularB = -relB_.cross(axis);
   }
   v.soft = false;
   v.softness = 0;
@@ -136,13 +145,13 @@ inline JointConstraint::RowValues JointConstraint::Values(int j, const StepTerms
       v.upper = 0;
       break;
     case Kind::Soft: {
-      const btScalar k = row.drive->positionSpring, c = row.drive->positionDamper;
+      const JointDrive& drive = row.axis == 0 ? settings_.twistDrive : settings_.swingDrive;
+      const btScalar k = drive.positionSpring, c = drive.positionDamper;
       const btScalar d = step.h * k + c;
       const btScalar speed = (step.h * k / d) * step.fps * row.error;
       const btScalar limit = settings_.driveSpeedLimit;
       v.error = std::clamp(speed, -limit, limit);
-      const btScalar cap =
-          std::isinf(row.drive->maximumForce) ? SIMD_INFINITY : row.drive->maximumForce * step.h;
+      const btScalar cap = std::isinf(drive.maximumForce) ? SIMD_INFINITY : drive.maximumForce * step.h;
       v.lower = -cap;
       v.upper = cap;
       v.soft = true;

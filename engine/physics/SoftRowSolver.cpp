@@ -8,7 +8,7 @@
 namespace engine {
 
 SoftRowSolver::SoftRowSolver() {
-  rows_.reserve(IslandLanes::kRoomRows);
+  joints_.reserve(IslandLanes::kRoomRows);
   warmRows_.reserve(IslandLanes::kRoomRows);
 }
 
@@ -31,8 +31,9 @@ struct BodyTerms {
                (body.m_originalBody ? body.m_externalForceImpulse : btVector3(0, 0, 0))),
         angular(rigid.getAngularVelocity() +
                 (body.m_originalBody ? body.m_externalTorqueImpulse : btVector3(0, 0, 0))) {}
-  const btMatrix3x3& invInertia;
-  const btVector3& angularFactor;
+  // Copies, which the rows' writes cannot change.
+  btMatrix3x3 invInertia;
+  btVector3 angularFactor;
   btScalar invMass;
   btVector3 linear, angular;  // the velocities with the step's external impulses
 };
@@ -44,7 +45,7 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info,
                                                      btIDebugDraw* debugDrawer) {
-  rows_.clear();
+  joints_.clear();
   warmRows_.clear();
   onlyOurJoints_ = true;
   btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
@@ -142,53 +143,69 @@ void SoftRowSolver::ConvertJoint(JointConstraint& joint, int first, int count, i
   const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
   for (int j = 0; j < count; ++j) {
     const JointConstraint::RowValues v = joint.Values(j, step);
+    // Bullet works these products out twice, for the angular components and for the effective mass.
+    const btVector3 turnA = a.invInertia * v.angularA;
+    const btVector3 turnB = b.invInertia * v.angularB;
+    btScalar sum, velocityA, velocityB;
+    if (v.angular) {
+      // The linear terms are exactly zero: without them only a zero sum could change, in its sign, which
+      // gives no effective mass either way, and a zero velocity, which leaves the same velocity error.
+      sum = turnA.dot(v.angularA) + turnB.dot(v.angularB);
+      velocityA = v.angularA.dot(a.angular);
+      velocityB = v.angularB.dot(b.angular);
+    } else {
+      sum = (v.linearA * a.invMass).dot(v.linearA);
+      sum += turnA.dot(v.angularA);
+      sum += (v.linearB * b.invMass).dot(v.linearB);
+      sum += turnB.dot(v.angularB);
+      velocityA = v.linearA.dot(a.linear) + v.angularA.dot(a.angular);
+      velocityB = v.linearB.dot(b.linear) + v.angularB.dot(b.angular);
+    }
+    btScalar jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1.f / sum : 0.f;
+    const btScalar velocityError = 0.f - (velocityA + velocityB) * info.m_damping;
+    btScalar rhs = v.error * jacDiagABInv + velocityError * jacDiagABInv;
+    btScalar cfm = 0;
+    if (v.soft && jacDiagABInv > 0) {
+      // Bullet's rhs = (b − Jv)/A and jacDiagABInv = 1/A; the soft row wants both over A + γ.
+      const btScalar rigid = 1 / jacDiagABInv;
+      const btScalar inverse = 1 / (rigid + v.softness);
+      rhs *= rigid * inverse;
+      cfm = v.softness * inverse;
+      jacDiagABInv = inverse;
+    }
+    const btScalar lower = v.lower <= -breaking ? -breaking : v.lower;
+    const btScalar upper = v.upper >= breaking ? breaking : v.upper;
+    btScalar impulse = 0;
+    if (warm) {
+      const btScalar last = std::clamp(joint.LastImpulse(j) * info.m_warmstartingFactor, lower, upper);
+      if (last != 0) {
+        impulse = last;
+        warmRows_.push_back(first + j);
+      }
+    }
     btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[first + j];
     c.m_relpos1CrossNormal = v.angularA;
     c.m_contactNormal1 = v.linearA;
     c.m_relpos2CrossNormal = v.angularB;
     c.m_contactNormal2 = v.linearB;
-    // Bullet works these products out twice, for the angular components and for the effective mass.
-    const btVector3 turnA = a.invInertia * v.angularA;
-    const btVector3 turnB = b.invInertia * v.angularB;
     c.m_angularComponentA = turnA * a.angularFactor;
     c.m_angularComponentB = turnB * b.angularFactor;
     c.m_appliedPushImpulse = 0;
-    c.m_appliedImpulse = 0;
+    c.m_appliedImpulse = impulse;
     c.m_friction = 0;
-    btScalar sum = (v.linearA * a.invMass).dot(v.linearA);
-    sum += turnA.dot(v.angularA);
-    sum += (v.linearB * b.invMass).dot(v.linearB);
-    sum += turnB.dot(v.angularB);
-    c.m_jacDiagABInv = btFabs(sum) > SIMD_EPSILON ? 1.f / sum : 0.f;
-    const btScalar velocityA = v.linearA.dot(a.linear) + v.angularA.dot(a.angular);
-    const btScalar velocityB = v.linearB.dot(b.linear) + v.angularB.dot(b.angular);
-    const btScalar velocityError = 0.f - (velocityA + velocityB) * info.m_damping;
-    c.m_rhs = v.error * c.m_jacDiagABInv + velocityError * c.m_jacDiagABInv;
-    c.m_cfm = 0;
-    c.m_lowerLimit = v.lower <= -breaking ? -breaking : v.lower;
-    c.m_upperLimit = v.upper >= breaking ? breaking : v.upper;
+    c.m_jacDiagABInv = jacDiagABInv;
+    c.m_rhs = rhs;
+    c.m_cfm = cfm;
+    c.m_lowerLimit = lower;
+    c.m_upperLimit = upper;
     c.m_rhsPenetration = 0;
     c.m_originalContactPoint = &joint;
     c.m_overrideNumSolverIterations = iterations;
     c.m_frictionIndex = 0;
     c.m_solverBodyIdA = bodyA;
     c.m_solverBodyIdB = bodyB;
-    if (v.soft && c.m_jacDiagABInv > 0) {
-      // Bullet's rhs = (b − Jv)/A and jacDiagABInv = 1/A; the soft row wants both over A + γ.
-      const btScalar rigid = 1 / c.m_jacDiagABInv;
-      const btScalar inverse = 1 / (rigid + v.softness);
-      c.m_rhs *= rigid * inverse;
-      c.m_cfm = v.softness * inverse;
-      c.m_jacDiagABInv = inverse;
-    }
-    rows_.push_back({first + j, &joint, j});
-    if (!warm) continue;
-    const btScalar impulse =
-        std::clamp(joint.LastImpulse(j) * info.m_warmstartingFactor, c.m_lowerLimit, c.m_upperLimit);
-    if (impulse == 0) continue;
-    c.m_appliedImpulse = impulse;
-    warmRows_.push_back(first + j);
   }
+  joints_.push_back({&joint, first, count});
 }
 
 btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -206,9 +223,10 @@ btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
 
 btScalar SoftRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                       const btContactSolverInfo& info) {
-  for (const OurRow& r : rows_)
-    r.constraint->StoreImpulse(r.row, m_tmpSolverNonContactConstraintPool[r.pool].m_appliedImpulse);
-  rows_.clear();
+  for (const OurJoint& j : joints_)
+    for (int r = 0; r < j.count; ++r)
+      j.joint->StoreImpulse(r, m_tmpSolverNonContactConstraintPool[j.first + r].m_appliedImpulse);
+  joints_.clear();
   return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
 }
 

@@ -48,12 +48,12 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
   void ConvertJoint(JointConstraint& joint, int first, int count, int bodyA, int bodyB,
                     const btContactSolverInfo& info);
 
-  struct OurRow {
-    int pool;  // index in the non-contact pool
-    JointConstraint* constraint;
-    int row;
+  // Our joints' rows in the non-contact pool.
+  struct OurJoint {
+    JointConstraint* joint;
+    int first, count;
   };
-  std::vector<OurRow> rows_;
+  std::vector<OurJoint> joints_;
   // The rows starting from a warm impulse, in the pool: it is applied after the contacts' own.
   std::vector<int> warmRows_;
   bool onlyOurJoints_ = true;
