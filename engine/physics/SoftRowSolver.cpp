@@ -38,6 +38,13 @@ struct BodyTerms {
   btVector3 linear, angular;  // the velocities with the step's external impulses
 };
 
+// btSolverBody::internalApplyImpulse for a row with no linear part. The linear change it would add is
+// exactly zero, and a body's velocity change, which starts at +0 and only gains sums, is never −0: adding
+// the zero changes nothing.
+void Turn(btSolverBody& body, const btVector3& angularComponent, btScalar impulse) {
+  if (body.m_originalBody) body.m_deltaAngularVelocity += angularComponent * (impulse * body.m_angularFactor);
+}
+
 }  // namespace
 
 btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
@@ -52,14 +59,19 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   // Bullet's setup puts its own row functions back at every step.
   InstallRows();
-  for (int index : warmRows_) {
-    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[index];
+  for (const WarmRow& warm : warmRows_) {
+    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[warm.index];
     btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
     btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
-    a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA,
-                           c.m_appliedImpulse);
-    b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB,
-                           c.m_appliedImpulse);
+    if (warm.angular) {
+      Turn(a, c.m_angularComponentA, c.m_appliedImpulse);
+      Turn(b, c.m_angularComponentB, c.m_appliedImpulse);
+    } else {
+      a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA,
+                             c.m_appliedImpulse);
+      b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB,
+                             c.m_appliedImpulse);
+    }
   }
   // Our iteration sweeps the rows in Bullet's order; other orders, rolling friction and Bullet's own
   // constraints (which may have per-iteration work of their own) keep Bullet's iteration.
@@ -180,7 +192,7 @@ void SoftRowSolver::ConvertJoint(JointConstraint& joint, int first, int count, i
       const btScalar last = std::clamp(joint.LastImpulse(j) * info.m_warmstartingFactor, lower, upper);
       if (last != 0) {
         impulse = last;
-        warmRows_.push_back(first + j);
+        warmRows_.push_back({first + j, v.angular});
       }
     }
     btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[first + j];

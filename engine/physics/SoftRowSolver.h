@@ -55,7 +55,11 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
   };
   std::vector<OurJoint> joints_;
   // The rows starting from a warm impulse, in the pool: it is applied after the contacts' own.
-  std::vector<int> warmRows_;
+  struct WarmRow {
+    int index;
+    bool angular;  // no linear part
+  };
+  std::vector<WarmRow> warmRows_;
   bool onlyOurJoints_ = true;
   // This group's iteration, or null for Bullet's, and its rows by island.
   LaneSweep sweep_ = nullptr;
