@@ -18,6 +18,15 @@ bool Drives(const JointDrive& d) {
   return (d.positionSpring > 0 || d.positionDamper > 0) && d.maximumForce > 0;
 }
 
+// Whether the angle of a rotation, 2·atan2(a, w) about one axis (or a share |a|/|v| of a rotation vector's
+// angle 2·atan2(|v|, w)), is certainly far enough inside [low, high] for no limit row: for w > 0 the angle
+// is at most 2|a|/w either way, and the bound is asked to clear the margins with room to spare for
+// rounding. Most of the time joints are well inside their limits, and this spares working out the angle.
+bool WellInside(btScalar a, btScalar w, btScalar low, btScalar high) {
+  const btScalar room = std::min(-low, high) - kAngularMargin;
+  return w > 0 && room > btScalar(1e-3) && 2.0002f * btFabs(a) < w * (room - btScalar(1e-4));
+}
+
 btScalar WrapAngle(btScalar a) {
   while (a > SIMD_PI) a -= SIMD_2_PI;
   while (a <= -SIMD_PI) a += SIMD_2_PI;
@@ -75,28 +84,36 @@ int JointConstraint::Plan() {
   const btQuaternion qa = ta.getRotation();
   const btQuaternion qb = tb.getRotation();
   const btVector3 toFrameB = locked ? bt::RotationVector(qb * qa.inverse()) : btVector3(0, 0, 0);
+  const btScalar low[3] = {s.lowTwist, -s.swingY, -s.swingZ};
+  const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
   btScalar value[3] = {0, 0, 0};
+  bool inside[3] = {false, false, false};  // certainly, with no need for the angle
   if (twistLimited || swingLimited) {
     btQuaternion relative = qb.inverse() * qa;
     if (relative.w() < 0) relative = -relative;
-    if (twistLimited) value[0] = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
+    inside[0] = twistLimited && WellInside(relative.x(), relative.w(), low[0], high[0]);
+    if (twistLimited && !inside[0]) value[0] = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
     if (swingLimited) {
       btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
       if (twistRotation.length2() < btScalar(1e-12))
         twistRotation = btQuaternion::getIdentity();
       else
         twistRotation.normalize();
-      const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
-      value[1] = swing.y();
-      value[2] = swing.z();
+      const btQuaternion swing = relative * twistRotation.inverse();
+      const btScalar w = btFabs(swing.w());  // the rotation vector takes the rotation with w >= 0
+      inside[1] = s.angular[1] != JointMotion::Limited || WellInside(swing.y(), w, low[1], high[1]);
+      inside[2] = s.angular[2] != JointMotion::Limited || WellInside(swing.z(), w, low[2], high[2]);
+      if (!inside[1] || !inside[2]) {
+        const btVector3 angles = bt::RotationVector(swing);
+        value[1] = angles.y();
+        value[2] = angles.z();
+      }
     }
   }
-  const btScalar low[3] = {s.lowTwist, -s.swingY, -s.swingZ};
-  const btScalar high[3] = {s.highTwist, s.swingY, s.swingZ};
   for (int i = 0; i < 3; ++i) {
     if (s.angular[i] == JointMotion::Locked)
       AddRow(kAngular + i, i, true, Kind::Rigid, toFrameB.dot(axes_[i]));
-    else if (s.angular[i] == JointMotion::Limited)
+    else if (s.angular[i] == JointMotion::Limited && !inside[i])
       AddLimitRows(i, true, value[i], low[i], high[i]);
   }
   if (!drives) return rowCount_;
