@@ -20,8 +20,9 @@ bool Drives(const JointDrive& d) {
 
 // Whether the angle of a rotation, 2·atan2(a, w) about one axis (or a share |a|/|v| of a rotation vector's
 // angle 2·atan2(|v|, w)), is certainly far enough inside [low, high] for no limit row: for w > 0 the angle
-// is at most 2|a|/w either way, and the bound is asked to clear the margins with room to spare for
-// rounding. Most of the time joints are well inside their limits, and this spares working out the angle.
+// is at most 2|a|/w either way (a and w may share any positive factor), and the bound is asked to clear the
+// margins with room to spare for rounding. Most of the time joints are well inside their limits, and this
+// spares working out the angle.
 bool WellInside(btScalar a, btScalar w, btScalar low, btScalar high) {
   const btScalar room = std::min(-low, high) - kAngularMargin;
   return w > 0 && room > btScalar(1e-3) && 2.0002f * btFabs(a) < w * (room - btScalar(1e-4));
@@ -94,19 +95,21 @@ int JointConstraint::Plan() {
     inside[0] = twistLimited && WellInside(relative.x(), relative.w(), low[0], high[0]);
     if (twistLimited && !inside[0]) value[0] = WrapAngle(2 * btAtan2(relative.x(), relative.w()));
     if (swingLimited) {
-      btQuaternion twistRotation(relative.x(), 0, 0, relative.w());
-      if (twistRotation.length2() < btScalar(1e-12))
-        twistRotation = btQuaternion::getIdentity();
-      else
-        twistRotation.normalize();
-      const btQuaternion swing = relative * twistRotation.inverse();
-      const btScalar w = btFabs(swing.w());  // the rotation vector takes the rotation with w >= 0
-      inside[1] = s.angular[1] != JointMotion::Limited || WellInside(swing.y(), w, low[1], high[1]);
-      inside[2] = s.angular[2] != JointMotion::Limited || WellInside(swing.z(), w, low[2], high[2]);
+      // The swing, the relative rotation without its twist, is (0, (y·w − z·x)/n, (z·w + y·x)/n, n) with
+      // n² = x² + w²: its bound needs neither the square root nor the swing itself.
+      const btScalar x = relative.x(), y = relative.y(), z = relative.z(), w = relative.w();
+      const btScalar n2 = x * x + w * w;
+      inside[1] = s.angular[1] != JointMotion::Limited || WellInside(y * w - z * x, n2, low[1], high[1]);
+      inside[2] = s.angular[2] != JointMotion::Limited || WellInside(z * w + y * x, n2, low[2], high[2]);
       if (!inside[1] || !inside[2]) {
-        const btVector3 angles = bt::RotationVector(swing);
-        value[1] = angles.y();
-        value[2] = angles.z();
+        btQuaternion twistRotation(x, 0, 0, w);
+        if (twistRotation.length2() < btScalar(1e-12))
+          twistRotation = btQuaternion::getIdentity();
+        else
+          twistRotation.normalize();
+        const btVector3 swing = bt::RotationVector(relative * twistRotation.inverse());
+        value[1] = swing.y();
+        value[2] = swing.z();
       }
     }
   }
