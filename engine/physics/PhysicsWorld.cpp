@@ -308,27 +308,17 @@ void PhysicsWorld::CollectEvents() {
     const btCollisionObject* o1 = manifold->getBody1();
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
-      ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+      const ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+      const ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
-      Vec3 v0 = StepStartVelocity(o0, ToVec3(at));
-      Vec3 v1 = StepStartVelocity(o1, ToVec3(at));
-      Vec3 normal = ToVec3(pt.m_normalWorldOnB);  // from body 1 towards body 0
-      const bool swap = c1->Serial() < c0->Serial();
-      if (swap) {
-        std::swap(c0, c1);
-        std::swap(v0, v1);
-        normal = -normal;
-      }
       // Touching: overlapping, or stopped at the surface by the solver (which leaves a small gap).
       const bool touches = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
-      points.push_back({PairKey(c0->Serial(), c1->Serial()), static_cast<uint32_t>(points.size()), c0, c1,
-                        ToVec3(at), normal, pt.getDistance(), touches, v0 - v1});
+      points.push_back({PairKey(c0->Serial(), c1->Serial()),
+                        static_cast<uint32_t>(m) << 3 | static_cast<uint32_t>(i) << 1 | (touches ? 1u : 0u)});
     }
   }
   std::sort(points.begin(), points.end(), [](const PointRef& x, const PointRef& y) {
-    return x.key != y.key ? x.key < y.key : x.order < y.order;
+    return x.key != y.key ? x.key < y.key : x.place < y.place;
   });
 
   std::vector<uint64_t>& touching = touchingNext_;
@@ -336,30 +326,54 @@ void PhysicsWorld::CollectEvents() {
   for (size_t i = 0; i < points.size();) {
     size_t end = i;
     bool overlap = false;
-    while (end < points.size() && points[end].key == points[i].key) overlap |= points[end++].touches;
+    while (end < points.size() && points[end].key == points[i].key) overlap |= (points[end++].place & 1) != 0;
     const uint64_t key = points[i].key;
     const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), key);
     // A pair starts touching when its shapes meet and stays so while Bullet keeps its contact points.
     if (overlap || wasTouching) touching.push_back(key);
     if (overlap && !wasTouching) {
-      Collider& a = points[i].a->Owner();
-      Collider& b = points[i].b->Owner();
+      const PointDetail first = DetailAt(points[i].place);
+      Collider& a = first.a->Owner();
+      Collider& b = first.b->Owner();
       const bool trigger = a.IsTrigger() || b.IsTrigger();
-      const size_t first = AddEvent(&a, &b, trigger, points[i].relativeVelocity);
-      AddEvent(&b, &a, trigger, -points[i].relativeVelocity);
-      PendingEvent& forA = events_[first];
-      PendingEvent& forB = events_[first + 1];
+      const size_t slot = AddEvent(&a, &b, trigger, first.relativeVelocity);
+      AddEvent(&b, &a, trigger, -first.relativeVelocity);
+      PendingEvent& forA = events_[slot];
+      PendingEvent& forB = events_[slot + 1];
       if (!trigger)
         for (size_t k = i; k < end; ++k) {
-          forA.contacts.push_back(
-              {points[k].point, points[k].normal, points[k].separation, nullptr, nullptr});
-          forB.contacts.push_back(
-              {points[k].point, -points[k].normal, points[k].separation, nullptr, nullptr});
+          const PointDetail p = k == i ? first : DetailAt(points[k].place);
+          forA.contacts.push_back({p.point, p.normal, p.separation, nullptr, nullptr});
+          forB.contacts.push_back({p.point, -p.normal, p.separation, nullptr, nullptr});
         }
     }
     i = end;
   }
   touching_.swap(touching);
+}
+
+PhysicsWorld::PointDetail PhysicsWorld::DetailAt(uint32_t place) const {
+  const btPersistentManifold* manifold =
+      dispatcher_->getManifoldByIndexInternal(static_cast<int>(place >> 3));
+  const btManifoldPoint& pt = manifold->getContactPoint(static_cast<int>(place >> 1 & 3));
+  const btCollisionObject* o0 = manifold->getBody0();
+  const btCollisionObject* o1 = manifold->getBody1();
+  PointDetail d;
+  d.a = ColliderOf(o0, pt.m_index0);
+  d.b = ColliderOf(o1, pt.m_index1);
+  const btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+  Vec3 v0 = StepStartVelocity(o0, ToVec3(at));
+  Vec3 v1 = StepStartVelocity(o1, ToVec3(at));
+  d.normal = ToVec3(pt.m_normalWorldOnB);  // from body 1 towards body 0
+  if (d.b->Serial() < d.a->Serial()) {
+    std::swap(d.a, d.b);
+    std::swap(v0, v1);
+    d.normal = -d.normal;
+  }
+  d.point = ToVec3(at);
+  d.separation = pt.getDistance();
+  d.relativeVelocity = v0 - v1;
+  return d;
 }
 
 void PhysicsWorld::DispatchEvents() {

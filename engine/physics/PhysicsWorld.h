@@ -85,16 +85,21 @@ class PhysicsWorld : public EngineModule {
 
  private:
   struct QueryFilter;
-  // One contact point of the step, gathered and sorted by pair before events are made.
+  // One contact point of the step, gathered and sorted by pair before events are made. Only what tells
+  // the pairs apart is kept: the point's details are read again for the few pairs that start touching.
   struct PointRef {
     uint64_t key;
-    uint32_t order;     // keeps Bullet's order within a pair
-    ColliderRecord* a;  // the collider with the smaller serial
+    // Where Bullet keeps it, manifold index << 3 | point index << 1, which also keeps Bullet's order
+    // within a pair; its lowest bit says whether the point touches.
+    uint32_t place;
+  };
+  // One contact point as the events tell it, from the collider with the smaller serial.
+  struct PointDetail {
+    ColliderRecord* a;
     ColliderRecord* b;
     Vec3 point;
     Vec3 normal;  // from b towards a
     float separation;
-    bool touches;
     Vec3 relativeVelocity;  // a's minus b's
   };
   struct PendingEvent {
@@ -117,6 +122,8 @@ class PhysicsWorld : public EngineModule {
   void RecordStepStart();
   void WriteBack();
   void CollectEvents();
+  // The details of the point at `place` (a PointRef's); it is one whose two colliders are distinct.
+  PointDetail DetailAt(uint32_t place) const;
   void DispatchEvents();
 
   bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers triggers,
