@@ -138,6 +138,7 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 // ---- Membership ----
 
 void PhysicsWorld::AddBody(BodyRecord& body) {
+  FlushNeeded();
   body.Join(*this, *world_, *emptyShape_);
   bodies_.push_back(&body);
   bodiesUnsorted_ = true;
@@ -145,6 +146,7 @@ void PhysicsWorld::AddBody(BodyRecord& body) {
 }
 
 void PhysicsWorld::RemoveBody(BodyRecord& body) {
+  FlushNeeded();
   std::erase(bodies_, &body);
   body.Leave();
   // Its colliders go to the next body up, or become static; those on objects going inactive just leave.
@@ -174,11 +176,13 @@ void PhysicsWorld::RemoveCollider(ColliderRecord& collider) {
 }
 
 void PhysicsWorld::AddJoint(JointRecord& joint) {
+  FlushNeeded();
   joint.Join(*this, *world_);
   joints_.push_back(&joint);
 }
 
 void PhysicsWorld::RemoveJoint(JointRecord& joint) {
+  FlushNeeded();
   joint.Leave();
   std::erase(joints_, &joint);
 }
@@ -225,8 +229,12 @@ Vec3 PhysicsWorld::StepStartVelocity(const btCollisionObject* object, Vec3 point
 // ---- Stepping ----
 
 void PhysicsWorld::Flush() {
-  for (BodyRecord* b : bodies_)
-    if (b->ShapeDirty()) b->Rebuild();
+  // Every query flushes too, and most find nothing to do: the bodies and joints are read only when a
+  // record said there may be something.
+  const bool flushed = std::exchange(flushed_, true);
+  if (!flushed)
+    for (BodyRecord* b : bodies_)
+      if (b->ShapeDirty()) b->Rebuild();
   if (bodiesUnsorted_) {
     // Stable, like std::stable_sort, but in place: the bodies are mostly in order already (a body made in
     // play comes last), and std::stable_sort would take a buffer from the heap.
@@ -237,8 +245,9 @@ void PhysicsWorld::Flush() {
       std::rotate(std::upper_bound(bodies_.begin(), it, *it, shallower), it, it + 1);
     bodiesUnsorted_ = false;
   }
-  for (JointRecord* j : joints_)
-    if (!j->Connected()) j->TryConnect();
+  if (!flushed)
+    for (JointRecord* j : joints_)
+      if (!j->Connected()) j->TryConnect();
 }
 
 void PhysicsWorld::SyncBodies() {

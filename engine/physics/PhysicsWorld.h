@@ -82,6 +82,9 @@ class PhysicsWorld : public EngineModule {
   void Reattach(ColliderRecord& collider);
   void AddJoint(JointRecord& joint);
   void RemoveJoint(JointRecord& joint);
+  // A body's shape needs building, or a joint is disconnected or set anew (so that it may now connect):
+  // the next step or query has work to do before it runs.
+  void FlushNeeded() { flushed_ = false; }
 
  private:
   struct QueryFilter;
@@ -145,6 +148,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<ColliderRecord*> colliders_;
   std::vector<JointRecord*> joints_;
   bool bodiesUnsorted_ = false;
+  // No body's shape is dirty and no joint could connect that did not at the last Flush.
+  bool flushed_ = false;
   std::vector<uint64_t> touching_;  // collider pairs touching after the last step, sorted
   // The events of the last step are the first eventCount_; the slots past them keep their contact
   // buffers for the next steps, as do the other per-step scratch buffers.
