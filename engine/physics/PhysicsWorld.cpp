@@ -51,6 +51,16 @@ uint32_t SerialOf(const Collider* collider) {
   return ColliderRecord::Of(*collider).Serial();
 }
 
+// The world Current found last and the engine it belongs to. An engine's modules are only ever added, so
+// its first PhysicsWorld stays its first until the engine goes, taking the world with it (whose
+// destructor forgets it here): Current, which every query and physics component asks, need not search
+// the engine's modules each time.
+struct FoundWorld {
+  const Engine* engine = nullptr;
+  PhysicsWorld* world = nullptr;
+};
+FoundWorld g_found;
+
 int Depth(const Transform& t) {
   int depth = 0;
   for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
@@ -107,16 +117,20 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (g_found.world == this) g_found = {};
   while (!joints_.empty()) RemoveJoint(*joints_.back());
   while (!colliders_.empty()) RemoveCollider(*colliders_.back());
   while (!bodies_.empty()) RemoveBody(*bodies_.back());
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-  PhysicsWorld* world = Engine::HasCurrent() ? Engine::Current().GetModule<PhysicsWorld>() : nullptr;
+  const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  if (engine && engine == g_found.engine) return *g_found.world;
+  PhysicsWorld* world = engine ? engine->GetModule<PhysicsWorld>() : nullptr;
   if (!world)
     throw std::logic_error(
         "physics needs the PhysicsWorld module: call engine.AddModule<PhysicsWorld>() first");
+  g_found = {engine, world};
   return *world;
 }
 
