@@ -86,8 +86,9 @@ void LayerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCach
     btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
     return;
   }
-  btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
   const int count = pairCache->getNumOverlappingPairs();
+  if (count == 0) return;
+  btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
   const btNearCallback nearCallback = getNearCallback();
   for (int i = 0; i < count; ++i) {
     if (i + kFetchPairsAhead < count) FetchProxies(pairs[i + kFetchPairsAhead]);
