@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
+#include "engine/core/ComponentKind.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -63,6 +65,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;
+  uint16_t kind_ = ComponentKind::kUnnumbered;  // its dynamic type's, given when it is attached
 };
 
 }  // namespace engine

@@ -112,8 +112,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
-  c->owner_ = this;
   Component* raw = c.get();
+  raw->owner_ = this;
+  raw->kind_ = ComponentKind::Of(typeid(*raw));
   components_.push_back(std::move(c));
   Engine::Current().Register(raw);
 }

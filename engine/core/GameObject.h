@@ -66,7 +66,7 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+      if (auto* t = As<T>(*c); t && !c->destroyQueued_) return t;
     return nullptr;
   }
   template <class T>
@@ -125,10 +125,15 @@ class GameObject final : public Object {
   void MarkDestroyQueued();
   void OnParentChanged(bool wasActiveInHierarchy);
   int RootIndex() const;
+  // dynamic_cast<T*>(&c), read from a table after the first time.
+  template <class T>
+  static T* As(Component& c) {
+    return ComponentKind::Cast<T>(&c, c.kind_);
+  }
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+      if (auto* t = As<T>(*c); t && !c->destroyQueued_) out.push_back(t);
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) {

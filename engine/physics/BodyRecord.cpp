@@ -11,6 +11,7 @@
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/JointRecord.h"
 #include "engine/physics/LayerDispatcher.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -76,13 +77,13 @@ void BodyRecord::ForgetColliders() {
 
 void BodyRecord::AddCollider(ColliderRecord& collider) {
   colliders_.push_back(&collider);
-  shapeDirty_ = true;
+  ShapeChanged();
 }
 
 void BodyRecord::RemoveCollider(ColliderRecord& collider) {
   if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) return;
   std::erase(colliders_, &collider);
-  shapeDirty_ = true;
+  ShapeChanged();
   // The body's shape still points at this collider's shape until it is rebuilt.
   std::erase(children_, &collider);
   if (body_.isInWorld()) dynamics_->removeRigidBody(&body_);
@@ -95,6 +96,11 @@ void BodyRecord::FrictionChanged(const ColliderRecord& collider) {
 
 void BodyRecord::BouncinessChanged(const ColliderRecord& collider) {
   if (!children_.empty() && children_[0] == &collider) body_.setRestitution(collider.Owner().Bounciness());
+}
+
+void BodyRecord::ShapeChanged() {
+  shapeDirty_ = true;
+  if (world_) world_->FlushNeeded();
 }
 
 void BodyRecord::Rebuild() {

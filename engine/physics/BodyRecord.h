@@ -114,6 +114,9 @@ class BodyRecord {
   static constexpr size_t kTypicalParts = 4;
   static constexpr size_t kTypicalJoints = 16;
 
+  // The shape is to be rebuilt before the next step or query.
+  void ShapeChanged();
+
   // A collider with a shape as Rebuild weighs it.
   struct Part {
     ColliderRecord* collider;

@@ -7,6 +7,7 @@
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/JointConstraint.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ void JointRecord::Connect(BodyRecord& body, BodyRecord* other, const JointSettin
 }
 
 void JointRecord::Disconnect() {
+  // Called too when the joint's settings change, which may let an unconnected joint connect.
+  if (world_) world_->FlushNeeded();
   if (!constraint_) return;
   dynamics_->removeConstraint(constraint_);
   constraint_->~JointConstraint();

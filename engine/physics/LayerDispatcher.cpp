@@ -58,7 +58,44 @@ bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) {
   if ((ca | cb) & kTrigger) return ((ca | cb) & kOnBody) != 0;
   return ((ca | cb) & kMovingBody) != 0;
 }
+
+// How many pairs ahead a pair's algorithm and proxies are fetched, and (those having arrived) its objects.
+constexpr int kFetchPairsAhead = 8;
+constexpr int kFetchObjectsAhead = 4;
+
+void FetchProxies(const btBroadphasePair& pair) {
+  __builtin_prefetch(pair.m_algorithm);
+  __builtin_prefetch(&pair.m_pProxy0->m_aabbMin);
+  __builtin_prefetch(&pair.m_pProxy1->m_aabbMin);
+}
+
+void FetchObjects(const btBroadphasePair& pair) {
+  for (const btBroadphaseProxy* proxy : {pair.m_pProxy0, pair.m_pProxy1}) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    __builtin_prefetch(&object->getWorldTransform());
+    __builtin_prefetch(&object->getWorldTransform().getOrigin());
+  }
+}
 }  // namespace
+
+void LayerDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
+                                                const btDispatcherInfo& info, btDispatcher* dispatcher) {
+  // Bullet's hashed cache, in its plain order, runs the callback over its pairs in the order they are
+  // stored; the near callback adds and removes none, so they can be walked here as the cache walks them.
+  if (info.m_deterministicOverlappingPairs || !dynamic_cast<btHashedOverlappingPairCache*>(pairCache)) {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+    return;
+  }
+  const int count = pairCache->getNumOverlappingPairs();
+  if (count == 0) return;
+  btBroadphasePair* pairs = pairCache->getOverlappingPairArrayPtr();
+  const btNearCallback nearCallback = getNearCallback();
+  for (int i = 0; i < count; ++i) {
+    if (i + kFetchPairsAhead < count) FetchProxies(pairs[i + kFetchPairsAhead]);
+    if (i + kFetchObjectsAhead < count) FetchObjects(pairs[i + kFetchObjectsAhead]);
+    nearCallback(pairs[i], *this, info);
+  }
+}
 
 void LayerDispatcher::DescribeBody(btCollisionObject& body, int layer, bool kinematic) {
   body.setUserIndex3(LayerCode(layer) | kOnBody | (kinematic ? 0 : kMovingBody));

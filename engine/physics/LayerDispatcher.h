@@ -11,6 +11,11 @@ class LayerDispatcher : public btCollisionDispatcher {
  public:
   explicit LayerDispatcher(btCollisionConfiguration* configuration);
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  // Bullet's pass over the pair cache, calling the near callback on each pair in the cache's order, with
+  // what the pairs a little ahead will read fetched into the cache meanwhile: in a pile most of a pair's
+  // time was spent waiting for its algorithm, its proxies and its objects to come from memory.
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
 
   // What the rules ask of an object, kept on the object itself (its third user index), so that checking a
   // pair, which a pile does tens of thousands of times a step, reads the two objects alone. The records

@@ -51,6 +51,16 @@ uint32_t SerialOf(const Collider* collider) {
   return ColliderRecord::Of(*collider).Serial();
 }
 
+// The world Current found last and the engine it belongs to. An engine's modules are only ever added, so
+// its first PhysicsWorld stays its first until the engine goes, taking the world with it (whose
+// destructor forgets it here): Current, which every query and physics component asks, need not search
+// the engine's modules each time.
+struct FoundWorld {
+  const Engine* engine = nullptr;
+  PhysicsWorld* world = nullptr;
+};
+FoundWorld g_found;
+
 int Depth(const Transform& t) {
   int depth = 0;
   for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
@@ -107,16 +117,20 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (g_found.world == this) g_found = {};
   while (!joints_.empty()) RemoveJoint(*joints_.back());
   while (!colliders_.empty()) RemoveCollider(*colliders_.back());
   while (!bodies_.empty()) RemoveBody(*bodies_.back());
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-  PhysicsWorld* world = Engine::HasCurrent() ? Engine::Current().GetModule<PhysicsWorld>() : nullptr;
+  const Engine* engine = Engine::HasCurrent() ? &Engine::Current() : nullptr;
+  if (engine && engine == g_found.engine) return *g_found.world;
+  PhysicsWorld* world = engine ? engine->GetModule<PhysicsWorld>() : nullptr;
   if (!world)
     throw std::logic_error(
         "physics needs the PhysicsWorld module: call engine.AddModule<PhysicsWorld>() first");
+  g_found = {engine, world};
   return *world;
 }
 
@@ -138,6 +152,7 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 // ---- Membership ----
 
 void PhysicsWorld::AddBody(BodyRecord& body) {
+  FlushNeeded();
   body.Join(*this, *world_, *emptyShape_);
   bodies_.push_back(&body);
   bodiesUnsorted_ = true;
@@ -145,6 +160,7 @@ void PhysicsWorld::AddBody(BodyRecord& body) {
 }
 
 void PhysicsWorld::RemoveBody(BodyRecord& body) {
+  FlushNeeded();
   std::erase(bodies_, &body);
   body.Leave();
   // Its colliders go to the next body up, or become static; those on objects going inactive just leave.
@@ -174,11 +190,13 @@ void PhysicsWorld::RemoveCollider(ColliderRecord& collider) {
 }
 
 void PhysicsWorld::AddJoint(JointRecord& joint) {
+  FlushNeeded();
   joint.Join(*this, *world_);
   joints_.push_back(&joint);
 }
 
 void PhysicsWorld::RemoveJoint(JointRecord& joint) {
+  FlushNeeded();
   joint.Leave();
   std::erase(joints_, &joint);
 }
@@ -225,8 +243,12 @@ Vec3 PhysicsWorld::StepStartVelocity(const btCollisionObject* object, Vec3 point
 // ---- Stepping ----
 
 void PhysicsWorld::Flush() {
-  for (BodyRecord* b : bodies_)
-    if (b->ShapeDirty()) b->Rebuild();
+  // Every query flushes too, and most find nothing to do: the bodies and joints are read only when a
+  // record said there may be something.
+  const bool flushed = std::exchange(flushed_, true);
+  if (!flushed)
+    for (BodyRecord* b : bodies_)
+      if (b->ShapeDirty()) b->Rebuild();
   if (bodiesUnsorted_) {
     // Stable, like std::stable_sort, but in place: the bodies are mostly in order already (a body made in
     // play comes last), and std::stable_sort would take a buffer from the heap.
@@ -237,8 +259,9 @@ void PhysicsWorld::Flush() {
       std::rotate(std::upper_bound(bodies_.begin(), it, *it, shallower), it, it + 1);
     bodiesUnsorted_ = false;
   }
-  for (JointRecord* j : joints_)
-    if (!j->Connected()) j->TryConnect();
+  if (!flushed)
+    for (JointRecord* j : joints_)
+      if (!j->Connected()) j->TryConnect();
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -308,27 +331,17 @@ void PhysicsWorld::CollectEvents() {
     const btCollisionObject* o1 = manifold->getBody1();
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
-      ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
+      const ColliderRecord* c0 = ColliderOf(o0, pt.m_index0);
+      const ColliderRecord* c1 = ColliderOf(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
-      Vec3 v0 = StepStartVelocity(o0, ToVec3(at));
-      Vec3 v1 = StepStartVelocity(o1, ToVec3(at));
-      Vec3 normal = ToVec3(pt.m_normalWorldOnB);  // from body 1 towards body 0
-      const bool swap = c1->Serial() < c0->Serial();
-      if (swap) {
-        std::swap(c0, c1);
-        std::swap(v0, v1);
-        normal = -normal;
-      }
       // Touching: overlapping, or stopped at the surface by the solver (which leaves a small gap).
       const bool touches = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
-      points.push_back({PairKey(c0->Serial(), c1->Serial()), static_cast<uint32_t>(points.size()), c0, c1,
-                        ToVec3(at), normal, pt.getDistance(), touches, v0 - v1});
+      points.push_back({PairKey(c0->Serial(), c1->Serial()),
+                        static_cast<uint32_t>(m) << 3 | static_cast<uint32_t>(i) << 1 | (touches ? 1u : 0u)});
     }
   }
   std::sort(points.begin(), points.end(), [](const PointRef& x, const PointRef& y) {
-    return x.key != y.key ? x.key < y.key : x.order < y.order;
+    return x.key != y.key ? x.key < y.key : x.place < y.place;
   });
 
   std::vector<uint64_t>& touching = touchingNext_;
@@ -336,30 +349,54 @@ void PhysicsWorld::CollectEvents() {
   for (size_t i = 0; i < points.size();) {
     size_t end = i;
     bool overlap = false;
-    while (end < points.size() && points[end].key == points[i].key) overlap |= points[end++].touches;
+    while (end < points.size() && points[end].key == points[i].key) overlap |= (points[end++].place & 1) != 0;
     const uint64_t key = points[i].key;
     const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), key);
     // A pair starts touching when its shapes meet and stays so while Bullet keeps its contact points.
     if (overlap || wasTouching) touching.push_back(key);
     if (overlap && !wasTouching) {
-      Collider& a = points[i].a->Owner();
-      Collider& b = points[i].b->Owner();
+      const PointDetail first = DetailAt(points[i].place);
+      Collider& a = first.a->Owner();
+      Collider& b = first.b->Owner();
       const bool trigger = a.IsTrigger() || b.IsTrigger();
-      const size_t first = AddEvent(&a, &b, trigger, points[i].relativeVelocity);
-      AddEvent(&b, &a, trigger, -points[i].relativeVelocity);
-      PendingEvent& forA = events_[first];
-      PendingEvent& forB = events_[first + 1];
+      const size_t slot = AddEvent(&a, &b, trigger, first.relativeVelocity);
+      AddEvent(&b, &a, trigger, -first.relativeVelocity);
+      PendingEvent& forA = events_[slot];
+      PendingEvent& forB = events_[slot + 1];
       if (!trigger)
         for (size_t k = i; k < end; ++k) {
-          forA.contacts.push_back(
-              {points[k].point, points[k].normal, points[k].separation, nullptr, nullptr});
-          forB.contacts.push_back(
-              {points[k].point, -points[k].normal, points[k].separation, nullptr, nullptr});
+          const PointDetail p = k == i ? first : DetailAt(points[k].place);
+          forA.contacts.push_back({p.point, p.normal, p.separation, nullptr, nullptr});
+          forB.contacts.push_back({p.point, -p.normal, p.separation, nullptr, nullptr});
         }
     }
     i = end;
   }
   touching_.swap(touching);
+}
+
+PhysicsWorld::PointDetail PhysicsWorld::DetailAt(uint32_t place) const {
+  const btPersistentManifold* manifold =
+      dispatcher_->getManifoldByIndexInternal(static_cast<int>(place >> 3));
+  const btManifoldPoint& pt = manifold->getContactPoint(static_cast<int>(place >> 1 & 3));
+  const btCollisionObject* o0 = manifold->getBody0();
+  const btCollisionObject* o1 = manifold->getBody1();
+  PointDetail d;
+  d.a = ColliderOf(o0, pt.m_index0);
+  d.b = ColliderOf(o1, pt.m_index1);
+  const btVector3 at = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5);
+  Vec3 v0 = StepStartVelocity(o0, ToVec3(at));
+  Vec3 v1 = StepStartVelocity(o1, ToVec3(at));
+  d.normal = ToVec3(pt.m_normalWorldOnB);  // from body 1 towards body 0
+  if (d.b->Serial() < d.a->Serial()) {
+    std::swap(d.a, d.b);
+    std::swap(v0, v1);
+    d.normal = -d.normal;
+  }
+  d.point = ToVec3(at);
+  d.separation = pt.getDistance();
+  d.relativeVelocity = v0 - v1;
+  return d;
 }
 
 void PhysicsWorld::DispatchEvents() {

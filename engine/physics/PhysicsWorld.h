@@ -82,19 +82,27 @@ class PhysicsWorld : public EngineModule {
   void Reattach(ColliderRecord& collider);
   void AddJoint(JointRecord& joint);
   void RemoveJoint(JointRecord& joint);
+  // A body's shape needs building, or a joint is disconnected or set anew (so that it may now connect):
+  // the next step or query has work to do before it runs.
+  void FlushNeeded() { flushed_ = false; }
 
  private:
   struct QueryFilter;
-  // One contact point of the step, gathered and sorted by pair before events are made.
+  // One contact point of the step, gathered and sorted by pair before events are made. Only what tells
+  // the pairs apart is kept: the point's details are read again for the few pairs that start touching.
   struct PointRef {
     uint64_t key;
-    uint32_t order;     // keeps Bullet's order within a pair
-    ColliderRecord* a;  // the collider with the smaller serial
+    // Where Bullet keeps it, manifold index << 3 | point index << 1, which also keeps Bullet's order
+    // within a pair; its lowest bit says whether the point touches.
+    uint32_t place;
+  };
+  // One contact point as the events tell it, from the collider with the smaller serial.
+  struct PointDetail {
+    ColliderRecord* a;
     ColliderRecord* b;
     Vec3 point;
     Vec3 normal;  // from b towards a
     float separation;
-    bool touches;
     Vec3 relativeVelocity;  // a's minus b's
   };
   struct PendingEvent {
@@ -117,6 +125,8 @@ class PhysicsWorld : public EngineModule {
   void RecordStepStart();
   void WriteBack();
   void CollectEvents();
+  // The details of the point at `place` (a PointRef's); it is one whose two colliders are distinct.
+  PointDetail DetailAt(uint32_t place) const;
   void DispatchEvents();
 
   bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggers triggers,
@@ -138,6 +148,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<ColliderRecord*> colliders_;
   std::vector<JointRecord*> joints_;
   bool bodiesUnsorted_ = false;
+  // No body's shape is dirty and no joint could connect that did not at the last Flush.
+  bool flushed_ = false;
   std::vector<uint64_t> touching_;  // collider pairs touching after the last step, sorted
   // The events of the last step are the first eventCount_; the slots past them keep their contact
   // buffers for the next steps, as do the other per-step scratch buffers.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -37,6 +38,34 @@ TEST_F(QueryTest, RaycastReportsTheNearestHitOnTheMaskedLayers) {
   near->GetComponent<Collider>()->SetEnabled(true);
   far->SetActive(false);
   EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, Vec3::Forward()).size(), 1u);
+}
+
+TEST_F(QueryTest, EachQueryFirstTakesInWhatChangedSinceTheOneBefore) {
+  Rigidbody* cart = Body(Box("Cart", {0, 0, 5}));
+  Rigidbody* trailer = Body(Box("Trailer", {0, 0, 7}));
+  cart->SetUseGravity(false);
+  trailer->SetUseGravity(false);
+  trailer->SetEnabled(false);
+  auto* hitch = cart->GetGameObject().AddComponent<FixedJoint>();
+  hitch->SetConnectedBody(trailer);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward()));
+  EXPECT_FALSE(hitch->IsConnected()) << "its other body is out of the world";
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward()));
+  trailer->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec3::Forward()));
+  EXPECT_TRUE(hitch->IsConnected()) << "connected by the query, before any step";
+
+  // A collider joining the cart between two queries is part of its shape for the second.
+  GameObject* mast = GameObject::Create("Mast", &cart->GetTransform());
+  mast->GetTransform().SetLocalPosition({0, 3, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 5}, Vec3::Down(), hit));
+  EXPECT_EQ(&hit.collider->GetGameObject(), &cart->GetGameObject());
+  mast->AddComponent<BoxCollider>();
+  ASSERT_TRUE(Physics::Raycast({0, 10, 5}, Vec3::Down(), hit));
+  EXPECT_EQ(&hit.collider->GetGameObject(), mast);
+  EXPECT_EQ(hit.rigidbody, cart);
+  EXPECT_TRUE(hitch->IsConnected()) << "taken off by the cart's new shape, and put back";
 }
 
 TEST_F(QueryTest, RaycastAllListsHitsNearestFirstAndCanSkipTriggers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "tests/engine/physics/PhysicsScene.h"
 #include "tests/support/LogCapture.h"
@@ -216,6 +217,31 @@ TEST(PhysicsWithoutWorld, SaysWhatIsMissing) {
     EXPECT_NE(std::string(e.what()).find("AddModule<PhysicsWorld>"), std::string::npos);
   }
   EXPECT_THROW(Physics::Raycast({0, 0, 0}, Vec3::Down()), std::logic_error);
+}
+
+TEST(PhysicsWithoutWorld, EachEngineHasItsOwnWorldOrNone) {
+  for (int run = 0; run < 2; ++run) {
+    // A world found once, then an engine made and gone in its place, with a world and without one.
+    auto outer = std::make_unique<Engine>();
+    PhysicsWorld& outerWorld = outer->AddModule<PhysicsWorld>();
+    EXPECT_EQ(&PhysicsWorld::Current(), &outerWorld);
+    {
+      Engine inner;
+      if (run == 0) {
+        PhysicsWorld& innerWorld = inner.AddModule<PhysicsWorld>();
+        EXPECT_EQ(&PhysicsWorld::Current(), &innerWorld);
+        inner.AddModule<PhysicsWorld>();
+        EXPECT_EQ(&PhysicsWorld::Current(), &innerWorld) << "the first one added stays the engine's world";
+      } else {
+        EXPECT_THROW(PhysicsWorld::Current(), std::logic_error);
+      }
+    }
+    EXPECT_EQ(&PhysicsWorld::Current(), &outerWorld);
+    outer.reset();
+    // Likely where the outer engine was.
+    auto after = std::make_unique<Engine>();
+    EXPECT_THROW(PhysicsWorld::Current(), std::logic_error);
+  }
 }
 
 }  // namespace
