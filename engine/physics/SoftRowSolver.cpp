@@ -76,8 +76,8 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                ? SimdRows::Sweep()
                : nullptr;
   if (sweep_)
-    lanes_.Build(&m_tmpSolverBodyPool[0], m_tmpSolverNonContactConstraintPool,
-                 m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool);
+    lanes_.Build(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool, m_tmpSolverContactConstraintPool,
+                 m_tmpSolverContactFrictionConstraintPool);
   return result;
 }
 
@@ -89,13 +89,13 @@ btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
     return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
                                                                      numManifolds, constraints,
                                                                      numConstraints, info, debugDrawer);
-  const btSolverConstraint* contacts =
-      m_tmpSolverContactConstraintPool.size() > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-  return sweep_(lanes_.Lanes(), contacts, iteration, iteration < info.m_numIterations);
+  return sweep_(lanes_.Lanes(), iteration, iteration < info.m_numIterations,
+                info.m_leastSquaresResidualThreshold);
 }
 
 btScalar SoftRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                       const btContactSolverInfo& info) {
+  if (sweep_) lanes_.WriteBack();
   for (const OurRow& r : rows_)
     r.constraint->StoreImpulse(r.row, m_tmpSolverNonContactConstraintPool[r.pool].m_appliedImpulse);
   rows_.clear();
