@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace engine {
@@ -160,11 +161,14 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
   const bool ones = CopyBodies(bodies);
   uint32_t fourthLanes = 0;
   bool exact = false;
+  int jointIterations = std::numeric_limits<int>::max();
   size_t next = 0;
   ForEachRow(joints, contacts, friction, [&](btSolverConstraint& row, int kind, int) {
     const int lane = islands_[static_cast<size_t>(rowEntries_[next++])].lane;
     rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, lane);
     fourthLanes |= FourthLanes(row);
+    if (kind == SweepLanes::kJoint)
+      jointIterations = std::min(jointIterations, row.m_overrideNumSolverIterations);
     exact = exact || row.m_jacDiagABInv == 0;
   });
   const bool unit = ones && fourthLanes == 0;
@@ -178,6 +182,7 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
   lanes_.contacts = contacts.size() > 0 ? &contacts[0] : nullptr;
   lanes_.factors = unit ? nullptr : factors_.data();
   lanes_.exactResidual = exact;
+  lanes_.jointIterations = jointIterations;
 }
 
 void IslandLanes::WriteBack() {

@@ -163,10 +163,11 @@ __attribute__((always_inline)) inline void Apply(const Sweeping& s, int offset, 
   }
 }
 
-template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking>
+// With `kAllJoints` every joint row is known to be solved in this iteration.
+template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints>
 __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sweeping& s, Worst& worst) {
   btSolverConstraint& r = *visit.row;
-  if constexpr (kKind == SweepLanes::kJoint) {
+  if constexpr (kKind == SweepLanes::kJoint && !kAllJoints) {
     if (!(s.iteration < r.m_overrideNumSolverIterations)) return;
   } else if constexpr (kKind == SweepLanes::kFriction) {
     // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
@@ -190,34 +191,35 @@ __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sw
 }
 
 // Rows [from, to) of the first `kActive` lanes, side by side.
-template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, int kActive>
+template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints, int kActive>
 __attribute__((always_inline)) inline void SweepSpan(const SweepRow* const* rows, int from, int to,
                                                      const Sweeping& s, Worst& worst) {
   int i = from;
   if constexpr (kTracking == Tracking::kSettle) {
     for (; i < to && worst.open; ++i) {
 #pragma GCC unroll 4
-      for (int l = 0; l < kActive; ++l) Visit<kKind, kUnitFactors, Tracking::kSettle>(rows[l][i], s, worst);
+      for (int l = 0; l < kActive; ++l)
+        Visit<kKind, kUnitFactors, Tracking::kSettle, kAllJoints>(rows[l][i], s, worst);
     }
   }
   constexpr Tracking kRest = kTracking == Tracking::kSettle ? Tracking::kClosed : kTracking;
   for (; i < to; ++i) {
 #pragma GCC unroll 4
-    for (int l = 0; l < kActive; ++l) Visit<kKind, kUnitFactors, kRest>(rows[l][i], s, worst);
+    for (int l = 0; l < kActive; ++l) Visit<kKind, kUnitFactors, kRest, kAllJoints>(rows[l][i], s, worst);
   }
 }
 
 // One kind of row: four lanes side by side while the shortest lasts, then three, two and the longest alone.
-template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking>
+template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints = false>
 __attribute__((always_inline)) inline void SweepKind(const SweepLanes& lanes, const Sweeping& s,
                                                      Worst& worst) {
   static_assert(SweepLanes::kCount == 4);
   const SweepLanes::Lane* l = lanes.lanes[kKind];
   const SweepRow* const rows[SweepLanes::kCount] = {l[0].rows, l[1].rows, l[2].rows, l[3].rows};
-  SweepSpan<kKind, kUnitFactors, kTracking, 4>(rows, 0, l[3].count, s, worst);
-  SweepSpan<kKind, kUnitFactors, kTracking, 3>(rows, l[3].count, l[2].count, s, worst);
-  SweepSpan<kKind, kUnitFactors, kTracking, 2>(rows, l[2].count, l[1].count, s, worst);
-  SweepSpan<kKind, kUnitFactors, kTracking, 1>(rows, l[1].count, l[0].count, s, worst);
+  SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 4>(rows, 0, l[3].count, s, worst);
+  SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 3>(rows, l[3].count, l[2].count, s, worst);
+  SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 2>(rows, l[2].count, l[1].count, s, worst);
+  SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 1>(rows, l[1].count, l[0].count, s, worst);
 }
 
 template <bool kUnitFactors, Tracking kTracking>
@@ -225,7 +227,10 @@ __attribute__((always_inline)) inline btScalar SweepAll(const SweepLanes& lanes,
                                                         bool contactsToo) {
   const Sweeping s{lanes.bodies, lanes.contacts, lanes.factors, iteration};
   Worst worst;
-  SweepKind<SweepLanes::kJoint, kUnitFactors, kTracking>(lanes, s, worst);
+  if (iteration < lanes.jointIterations)
+    SweepKind<SweepLanes::kJoint, kUnitFactors, kTracking, true>(lanes, s, worst);
+  else
+    SweepKind<SweepLanes::kJoint, kUnitFactors, kTracking>(lanes, s, worst);
   if (contactsToo) {
     SweepKind<SweepLanes::kContact, kUnitFactors, kTracking>(lanes, s, worst);
     SweepKind<SweepLanes::kFriction, kUnitFactors, kTracking>(lanes, s, worst);

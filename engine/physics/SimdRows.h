@@ -48,6 +48,7 @@ struct SweepLanes {
   SweepBody* bodies = nullptr;
   const btSolverConstraint* contacts = nullptr;  // the contact pool, which friction rows index
   const SweepFactors* factors = nullptr;         // per body, or null when every factor is 1
+  int jointIterations = 0;                       // the fewest iterations any joint row is solved for
   // Some row has an inverse effective mass of 0, whose residual (0 / 0 in Bullet) may be NaN: every
   // residual is then worked out as Bullet does.
   bool exactResidual = false;
