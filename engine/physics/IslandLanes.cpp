@@ -93,12 +93,24 @@ bool IslandLanes::CopyBodies(const btAlignedObjectArray<btSolverBody>& bodies) {
   return ones;
 }
 
-SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
+inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
+  // Lane by lane, as the sweep's four-wide products would work them out.
+  auto linear = [&](const btVector3& normal, int body) {
+    const btScalar* invMass = bodies_[static_cast<size_t>(body)].invMass.m_floats;
+    btVector3 product;
+    for (int k = 0; k < 4; ++k) product.m_floats[k] = normal.m_floats[k] * invMass[k];
+    return product;
+  };
   const int sink = (pool_->size() + lane) * static_cast<int>(sizeof(SweepBody));
   const int writeA = writes_[static_cast<size_t>(row.m_solverBodyIdA)];
   const int writeB = writes_[static_cast<size_t>(row.m_solverBodyIdB)];
-  return {&row, row.m_solverBodyIdA * static_cast<int>(sizeof(SweepBody)), writeA < 0 ? sink : writeA,
-          row.m_solverBodyIdB * static_cast<int>(sizeof(SweepBody)), writeB < 0 ? sink : writeB};
+  return {linear(row.m_contactNormal1, row.m_solverBodyIdA),
+          linear(row.m_contactNormal2, row.m_solverBodyIdB),
+          &row,
+          row.m_solverBodyIdA * static_cast<int>(sizeof(SweepBody)),
+          writeA < 0 ? sink : writeA,
+          row.m_solverBodyIdB * static_cast<int>(sizeof(SweepBody)),
+          writeB < 0 ? sink : writeB};
 }
 
 void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& joints,

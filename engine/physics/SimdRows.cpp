@@ -150,20 +150,19 @@ struct Sweeping {
 // Bullet's update of a body's delta velocities. A factor of exactly 1 leaves a product as it is, and
 // IslandLanes keeps `factors` null only where the fourth lanes' products come out the same without them.
 template <bool kUnitFactors>
-__attribute__((always_inline)) inline void Apply(const Sweeping& s, int offset, V4 normal, V4 angular,
+__attribute__((always_inline)) inline void Apply(const Sweeping& s, int offset, V4 linear, V4 angular,
                                                  btScalar impulse) {
   SweepBody& body = s.Body(offset);
   if constexpr (kUnitFactors) {
-    Store(body.linear, Load(body.linear) + normal * Load(body.invMass) * impulse);
+    Store(body.linear, Load(body.linear) + linear * impulse);
     Store(body.angular, Load(body.angular) + angular * impulse);
   } else {
     const SweepFactors& f = s.factors[static_cast<size_t>(offset) / sizeof(SweepBody)];
-    Store(body.linear, Load(body.linear) + normal * Load(body.invMass) * impulse * Load(f.linear));
+    Store(body.linear, Load(body.linear) + linear * impulse * Load(f.linear));
     Store(body.angular, Load(body.angular) + angular * (impulse * Load(f.angular)));
   }
 }
 
-// With `kAllJoints` every joint row is known to be solved in this iteration.
 template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints>
 __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sweeping& s, Worst& worst) {
   btSolverConstraint& r = *visit.row;
@@ -185,8 +184,8 @@ __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sw
       Load(a.angular), Load(b.linear), Load(b.angular), r.m_rhs, applied, r.m_cfm, r.m_jacDiagABInv);
   delta = Clamp<kKind != SweepLanes::kContact>(delta, r.m_lowerLimit, r.m_upperLimit, applied);
   r.m_appliedImpulse = applied;
-  Apply<kUnitFactors>(s, visit.writeA, normal1, Load(r.m_angularComponentA), delta);
-  Apply<kUnitFactors>(s, visit.writeB, normal2, Load(r.m_angularComponentB), delta);
+  Apply<kUnitFactors>(s, visit.writeA, Load(visit.linearA), Load(r.m_angularComponentA), delta);
+  Apply<kUnitFactors>(s, visit.writeB, Load(visit.linearB), Load(r.m_angularComponentB), delta);
   Track<kTracking>(worst, delta, r.m_jacDiagABInv);
 }
 

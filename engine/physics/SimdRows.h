@@ -8,7 +8,10 @@ namespace engine {
 // their velocities (SweepBody), as byte offsets into SweepLanes::bodies (an index would cost a
 // multiplication per body). A side on a body that takes no impulse (no rigid body: the static world)
 // reads that body's velocities, which nothing changes, and writes to a slot of its lane that nothing reads.
-struct SweepRow {
+struct alignas(16) SweepRow {
+  // The row's normals times their bodies' inverse masses, lane by lane, as each of Bullet's row updates
+  // works them out again.
+  btVector3 linearA, linearB;
   btSolverConstraint* row;
   int readA, writeA, readB, writeB;
 };
