@@ -18,15 +18,12 @@ IslandLanes::IslandLanes() {
   for (auto& kind : rows_) kind.reserve(kRoomRows);
   bodies_.reserve(kRoomObjects + SweepLanes::kCount);
   factors_.reserve(kRoomObjects + SweepLanes::kCount);
-  writes_.reserve(kRoomObjects);
+  places_.reserve(kRoomObjects);
 }
 
-int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& row) const {
-  const btRigidBody* a = bodies[row.m_solverBodyIdA].m_originalBody;
-  const int island = a ? a->getIslandTag() : -1;
-  if (island >= 0) return island;
-  const btRigidBody* b = bodies[row.m_solverBodyIdB].m_originalBody;
-  return b ? b->getIslandTag() : -1;
+int IslandLanes::Island(const btSolverConstraint& row) const {
+  const int island = places_[static_cast<size_t>(row.m_solverBodyIdA)].island;
+  return island >= 0 ? island : places_[static_cast<size_t>(row.m_solverBodyIdB)].island;
 }
 
 // Island tags are small indices into Bullet's union-find; rows in no island (a negative tag) share entry 0.
@@ -78,12 +75,14 @@ bool IslandLanes::CopyBodies(const btAlignedObjectArray<btSolverBody>& bodies) {
   const size_t count = static_cast<size_t>(bodies.size());
   if (bodies_.capacity() < count + SweepLanes::kCount) bodies_.reserve(2 * count + SweepLanes::kCount);
   bodies_.resize(count + SweepLanes::kCount);
-  writes_.resize(count);
+  places_.resize(count);
   bool ones = true;
   for (size_t i = 0; i < count; ++i) {
     const btSolverBody& body = bodies[static_cast<int>(i)];
     bodies_[i] = {body.m_deltaLinearVelocity, body.m_deltaAngularVelocity, body.m_invMass};
-    writes_[i] = body.m_originalBody ? static_cast<int>(i * sizeof(SweepBody)) : -1;
+    places_[i] = body.m_originalBody
+                     ? BodyPlace{static_cast<int>(i * sizeof(SweepBody)), body.m_originalBody->getIslandTag()}
+                     : BodyPlace{-1, -1};
     if (body.m_originalBody)
       ones = ones && Ones(body.m_linearFactor) && Ones(body.m_angularFactor) &&
              std::isfinite(body.m_invMass.m_floats[3]);
@@ -102,21 +101,22 @@ inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
     return product;
   };
   const int sink = (pool_->size() + lane) * static_cast<int>(sizeof(SweepBody));
-  const int writeA = writes_[static_cast<size_t>(row.m_solverBodyIdA)];
-  const int writeB = writes_[static_cast<size_t>(row.m_solverBodyIdB)];
+  const int writeA = places_[static_cast<size_t>(row.m_solverBodyIdA)].write;
+  const int writeB = places_[static_cast<size_t>(row.m_solverBodyIdB)].write;
   return {linear(row.m_contactNormal1, row.m_solverBodyIdA),
           linear(row.m_contactNormal2, row.m_solverBodyIdB),
           &row,
           row.m_solverBodyIdA * static_cast<int>(sizeof(SweepBody)),
           writeA < 0 ? sink : writeA,
           row.m_solverBodyIdB * static_cast<int>(sizeof(SweepBody)),
-          writeB < 0 ? sink : writeB};
+          writeB < 0 ? sink : writeB,
+          nullptr};
 }
 
 void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& joints,
                         btConstraintArray& contacts, btConstraintArray& friction) {
   pool_ = &bodies;
-  const btSolverBody* solverBodies = &bodies[0];
+  const bool ones = CopyBodies(bodies);
   for (const IslandEntry& entry : islands_) entryOf_[Key(entry.island)] = -1;
   islands_.clear();
   rowEntries_.clear();
@@ -127,7 +127,7 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
   // of the row before.
   int lastIsland = -1, lastEntry = -1;
   ForEachRow(joints, contacts, friction, [&](const btSolverConstraint& row, int kind, int) {
-    const int island = Island(solverBodies, row);
+    const int island = Island(row);
     if (lastEntry < 0 || island != lastIsland) {
       lastIsland = island;
       lastEntry = Entry(island);
@@ -170,14 +170,14 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
   // The sweep leaves out factors of 1 where the products come out the same without them: where a
   // factor's fourth lane is 0, its product is 0 already (0 times 0 keeps the sign), given rows whose
   // fourth lanes are 0 and a finite inverse mass.
-  const bool ones = CopyBodies(bodies);
   uint32_t fourthLanes = 0;
   bool exact = false;
   int jointIterations = std::numeric_limits<int>::max();
   size_t next = 0;
   ForEachRow(joints, contacts, friction, [&](btSolverConstraint& row, int kind, int) {
     const int lane = islands_[static_cast<size_t>(rowEntries_[next++])].lane;
-    rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, lane);
+    SweepRow& visit = rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, lane);
+    if (kind == SweepLanes::kFriction) visit.contact = &contacts[row.m_frictionIndex];
     fourthLanes |= FourthLanes(row);
     if (kind == SweepLanes::kJoint)
       jointIterations = std::min(jointIterations, row.m_overrideNumSolverIterations);
@@ -191,7 +191,6 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
       factors_[static_cast<size_t>(i)] = {bodies[i].m_linearFactor, bodies[i].m_angularFactor};
   }
   lanes_.bodies = bodies_.data();
-  lanes_.contacts = contacts.size() > 0 ? &contacts[0] : nullptr;
   lanes_.factors = unit ? nullptr : factors_.data();
   lanes_.exactResidual = exact;
   lanes_.jointIterations = jointIterations;

@@ -33,7 +33,7 @@ class IslandLanes {
   void WriteBack();
 
  private:
-  int Island(const btSolverBody* bodies, const btSolverConstraint& row) const;
+  int Island(const btSolverConstraint& row) const;
   static size_t Key(int island);
   int Entry(int island);  // the island's index in islands_, added on first sight
   template <typename Each>
@@ -55,7 +55,13 @@ class IslandLanes {
   // Per solver body, then per lane the slot that takes the impulses of bodies that take none.
   std::vector<SweepBody> bodies_;
   std::vector<SweepFactors> factors_;
-  std::vector<int> writes_;  // per solver body: its offset in bodies_, or −1 if it takes no impulse
+  // Per solver body: its offset in bodies_ and its island, or −1 for both if it takes no impulse (no rigid
+  // body: it is in no island either).
+  struct BodyPlace {
+    int write;
+    int island;
+  };
+  std::vector<BodyPlace> places_;
   btAlignedObjectArray<btSolverBody>* pool_ = nullptr;
   SweepLanes lanes_;
 };

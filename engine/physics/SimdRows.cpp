@@ -139,7 +139,6 @@ __attribute__((always_inline)) inline void Track(Worst& worst, btScalar delta, b
 // What a sweep reads besides its rows, in locals: the rows' stores could otherwise be taken to change it.
 struct Sweeping {
   SweepBody* bodies;
-  const btSolverConstraint* contacts;
   const SweepFactors* factors;
   int iteration;
   SweepBody& Body(int offset) const {
@@ -170,7 +169,7 @@ __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sw
     if (!(s.iteration < r.m_overrideNumSolverIterations)) return;
   } else if constexpr (kKind == SweepLanes::kFriction) {
     // Friction holds up to its coefficient times its contact's normal impulse, and nothing without one.
-    const btScalar normal = s.contacts[r.m_frictionIndex].m_appliedImpulse;
+    const btScalar normal = visit.contact->m_appliedImpulse;
     if (!(normal > 0)) return;
     r.m_lowerLimit = -(r.m_friction * normal);
     r.m_upperLimit = r.m_friction * normal;
@@ -224,7 +223,7 @@ __attribute__((always_inline)) inline void SweepKind(const SweepLanes& lanes, co
 template <bool kUnitFactors, Tracking kTracking>
 __attribute__((always_inline)) inline btScalar SweepAll(const SweepLanes& lanes, int iteration,
                                                         bool contactsToo) {
-  const Sweeping s{lanes.bodies, lanes.contacts, lanes.factors, iteration};
+  const Sweeping s{lanes.bodies, lanes.factors, iteration};
   Worst worst;
   if (iteration < lanes.jointIterations)
     SweepKind<SweepLanes::kJoint, kUnitFactors, kTracking, true>(lanes, s, worst);

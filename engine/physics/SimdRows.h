@@ -14,6 +14,7 @@ struct alignas(16) SweepRow {
   btVector3 linearA, linearB;
   btSolverConstraint* row;
   int readA, writeA, readB, writeB;
+  const btSolverConstraint* contact;  // a friction row's contact (its m_frictionIndex), else null
 };
 
 // A solver body's delta velocities as the sweep updates them, and its inverse mass.
@@ -33,7 +34,7 @@ struct alignas(16) SweepFactors {
 // contacts and then their friction, which is the order Bullet's iteration solves each island's rows in, so
 // that every body ends as Bullet's iteration leaves it. Joint rows are solved while `iteration` is below
 // their m_overrideNumSolverIterations, contacts and friction only with `contactsToo`; friction holds up to
-// its coefficient times its contact's normal impulse (`contacts`[m_frictionIndex]).
+// its coefficient times its contact's normal impulse.
 //
 // Bullet stops iterating once the worst squared residual is at most its threshold (btContactSolverInfo's
 // m_leastSquaresResidualThreshold). With a threshold of 0 only whether some row's residual squares to more
@@ -49,9 +50,8 @@ struct SweepLanes {
   };
   Lane lanes[kKinds][kCount];  // per kind of row, the longest first
   SweepBody* bodies = nullptr;
-  const btSolverConstraint* contacts = nullptr;  // the contact pool, which friction rows index
-  const SweepFactors* factors = nullptr;         // per body, or null when every factor is 1
-  int jointIterations = 0;                       // the fewest iterations any joint row is solved for
+  const SweepFactors* factors = nullptr;  // per body, or null when every factor is 1
+  int jointIterations = 0;                // the fewest iterations any joint row is solved for
   // Some row has an inverse effective mass of 0, whose residual (0 / 0 in Bullet) may be NaN: every
   // residual is then worked out as Bullet does.
   bool exactResidual = false;
