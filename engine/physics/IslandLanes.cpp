@@ -3,6 +3,10 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace engine {
@@ -11,16 +15,15 @@ IslandLanes::IslandLanes() {
   islands_.reserve(kRoomIslands);
   entryOf_.reserve(kRoomObjects);
   rowEntries_.reserve(SweepLanes::kKinds * kRoomRows);
-  for (auto& kind : rows_)
-    for (auto& lane : kind) lane.reserve(kRoomRows);
+  for (auto& kind : rows_) kind.reserve(kRoomRows);
+  bodies_.reserve(kRoomObjects + SweepLanes::kCount);
+  factors_.reserve(kRoomObjects + SweepLanes::kCount);
+  places_.reserve(kRoomObjects);
 }
 
-int IslandLanes::Island(const btSolverBody* bodies, const btSolverConstraint& row) const {
-  const btRigidBody* a = bodies[row.m_solverBodyIdA].m_originalBody;
-  const int island = a ? a->getIslandTag() : -1;
-  if (island >= 0) return island;
-  const btRigidBody* b = bodies[row.m_solverBodyIdB].m_originalBody;
-  return b ? b->getIslandTag() : -1;
+int IslandLanes::Island(const btSolverConstraint& row) const {
+  const int island = places_[static_cast<size_t>(row.m_solverBodyIdA)].island;
+  return island >= 0 ? island : places_[static_cast<size_t>(row.m_solverBodyIdB)].island;
 }
 
 // Island tags are small indices into Bullet's union-find; rows in no island (a negative tag) share entry 0.
@@ -34,25 +37,87 @@ int IslandLanes::Entry(int island) {
   int& entry = entryOf_[key];
   if (entry < 0) {
     entry = static_cast<int>(islands_.size());
-    islands_.push_back({island, 0});
+    islands_.push_back({island, 0, {}});
   }
   return entry;
 }
 
 template <typename Each>
-void IslandLanes::ForEachRow(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
+void IslandLanes::ForEachRow(btConstraintArray& joints, btConstraintArray& contacts,
                              btConstraintArray& friction, Each each) const {
   btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
   for (int kind = 0; kind < SweepLanes::kKinds; ++kind)
-    for (int i = 0; i < pools[kind]->size(); ++i) {
-      btSolverConstraint& row = (*pools[kind])[i];
-      each(SweepRow{&row, &bodies[row.m_solverBodyIdA], &bodies[row.m_solverBodyIdB]}, kind);
-    }
+    for (int i = 0; i < pools[kind]->size(); ++i) each((*pools[kind])[i], kind, i);
 }
 
-void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConstraintArray& contacts,
-                        btConstraintArray& friction) {
-  for (const auto& [island, count] : islands_) entryOf_[Key(island)] = -1;
+namespace {
+
+// Whether x is exactly 1 or a positive 0.
+bool OneOrZero(btScalar x) {
+  return x == 1 || (x == 0 && !std::signbit(x));
+}
+
+bool Ones(const btVector3& v) {
+  return v.x() == 1 && v.y() == 1 && v.z() == 1 && OneOrZero(v.m_floats[3]);
+}
+
+// The bits of the fourth lanes of a row's vectors that the sweep multiplies by its bodies' factors, but
+// their signs.
+uint32_t FourthLanes(const btSolverConstraint& row) {
+  auto bits = [](const btVector3& v) { return std::bit_cast<uint32_t>(v.m_floats[3]) & 0x7fffffffu; };
+  return bits(row.m_contactNormal1) | bits(row.m_contactNormal2) | bits(row.m_angularComponentA) |
+         bits(row.m_angularComponentB);
+}
+
+}  // namespace
+
+bool IslandLanes::CopyBodies(const btAlignedObjectArray<btSolverBody>& bodies) {
+  const size_t count = static_cast<size_t>(bodies.size());
+  if (bodies_.capacity() < count + SweepLanes::kCount) bodies_.reserve(2 * count + SweepLanes::kCount);
+  bodies_.resize(count + SweepLanes::kCount);
+  places_.resize(count);
+  bool ones = true;
+  for (size_t i = 0; i < count; ++i) {
+    const btSolverBody& body = bodies[static_cast<int>(i)];
+    bodies_[i] = {body.m_deltaLinearVelocity, body.m_deltaAngularVelocity, body.m_invMass};
+    places_[i] = body.m_originalBody
+                     ? BodyPlace{static_cast<int>(i * sizeof(SweepBody)), body.m_originalBody->getIslandTag()}
+                     : BodyPlace{-1, -1};
+    if (body.m_originalBody)
+      ones = ones && Ones(body.m_linearFactor) && Ones(body.m_angularFactor) &&
+             std::isfinite(body.m_invMass.m_floats[3]);
+  }
+  const btVector3 zero(0, 0, 0);
+  for (size_t i = count; i < bodies_.size(); ++i) bodies_[i] = {zero, zero, zero};
+  return ones;
+}
+
+inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
+  // Lane by lane, as the sweep's four-wide products would work them out.
+  auto linear = [&](const btVector3& normal, int body) {
+    const btScalar* invMass = bodies_[static_cast<size_t>(body)].invMass.m_floats;
+    btVector3 product;
+    for (int k = 0; k < 4; ++k) product.m_floats[k] = normal.m_floats[k] * invMass[k];
+    return product;
+  };
+  const int sink = (pool_->size() + lane) * static_cast<int>(sizeof(SweepBody));
+  const int writeA = places_[static_cast<size_t>(row.m_solverBodyIdA)].write;
+  const int writeB = places_[static_cast<size_t>(row.m_solverBodyIdB)].write;
+  return {linear(row.m_contactNormal1, row.m_solverBodyIdA),
+          linear(row.m_contactNormal2, row.m_solverBodyIdB),
+          &row,
+          row.m_solverBodyIdA * static_cast<int>(sizeof(SweepBody)),
+          writeA < 0 ? sink : writeA,
+          row.m_solverBodyIdB * static_cast<int>(sizeof(SweepBody)),
+          writeB < 0 ? sink : writeB,
+          nullptr};
+}
+
+void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& joints,
+                        btConstraintArray& contacts, btConstraintArray& friction) {
+  pool_ = &bodies;
+  const bool ones = CopyBodies(bodies);
+  for (const IslandEntry& entry : islands_) entryOf_[Key(entry.island)] = -1;
   islands_.clear();
   rowEntries_.clear();
   // Room to spare, so that a few more contacts in a later step do not take another allocation.
@@ -61,48 +126,81 @@ void IslandLanes::Build(btSolverBody* bodies, btConstraintArray& joints, btConst
   // A joint's rows, and a manifold's contacts, follow each other in the pools: most rows share the island
   // of the row before.
   int lastIsland = -1, lastEntry = -1;
-  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row, int) {
-    const int island = Island(bodies, *row.row);
+  ForEachRow(joints, contacts, friction, [&](const btSolverConstraint& row, int kind, int) {
+    const int island = Island(row);
     if (lastEntry < 0 || island != lastIsland) {
       lastIsland = island;
       lastEntry = Entry(island);
     }
-    const int entry = lastEntry;
-    rowEntries_.push_back(entry);
-    ++islands_[entry].second;
+    rowEntries_.push_back(lastEntry);
+    ++islands_[static_cast<size_t>(lastEntry)].rows[static_cast<size_t>(kind)];
   });
   // Each island, in the order seen, to the shortest lane so far; rows in no island to the first lane.
   std::array<int, SweepLanes::kCount> length{};
-  for (auto& [island, count] : islands_) {
-    const int lane =
-        island < 0 ? 0 : static_cast<int>(std::min_element(length.begin(), length.end()) - length.begin());
-    length[lane] += count;
-    count = lane;
-  }
-  // Any lane may take all of a pool's rows as the islands shift between steps: room for that, to spare.
-  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
-  for (int kind = 0; kind < SweepLanes::kKinds; ++kind)
-    for (auto& lane : rows_[kind]) {
-      lane.clear();
-      const size_t size = static_cast<size_t>(pools[kind]->size());
-      if (lane.capacity() < size) lane.reserve(2 * size);
+  std::array<std::array<int, SweepLanes::kCount>, SweepLanes::kKinds> size{};
+  for (IslandEntry& entry : islands_) {
+    entry.lane = entry.island < 0
+                     ? 0
+                     : static_cast<int>(std::min_element(length.begin(), length.end()) - length.begin());
+    for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
+      length[entry.lane] += entry.rows[kind];
+      size[kind][entry.lane] += entry.rows[kind];
     }
-  size_t next = 0;
-  ForEachRow(bodies, joints, contacts, friction, [&](const SweepRow& row, int kind) {
-    rows_[kind][islands_[rowEntries_[next++]].second].push_back(row);
-  });
-  // The longest lane first; each lane keeps its own rows' room from step to step.
+  }
+  // Each kind's lanes one after another in its list, the longest first; each list keeps its room from
+  // step to step, with room to spare when it grows.
+  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
+  std::array<std::array<int, SweepLanes::kCount>, SweepLanes::kKinds> cursor{};
   for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
-    const auto& lanes = rows_[kind];
+    const size_t total = static_cast<size_t>(pools[kind]->size());
+    if (rows_[kind].capacity() < total) rows_[kind].reserve(2 * total);
+    rows_[kind].resize(total);
     std::array<int, SweepLanes::kCount> order{};
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-      return lanes[a].size() != lanes[b].size() ? lanes[a].size() > lanes[b].size() : a < b;
-    });
+    const auto& sizes = size[kind];
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return sizes[a] != sizes[b] ? sizes[a] > sizes[b] : a < b; });
+    int start = 0;
     for (int l = 0; l < SweepLanes::kCount; ++l) {
-      const auto& lane = lanes[order[l]];
-      lanes_.lanes[kind][l] = {lane.data(), static_cast<int>(lane.size())};
+      cursor[kind][order[l]] = start;
+      lanes_.lanes[kind][l] = {rows_[kind].data() + start, sizes[order[l]]};
+      start += sizes[order[l]];
     }
+  }
+  // The sweep leaves out factors of 1 where the products come out the same without them: where a
+  // factor's fourth lane is 0, its product is 0 already (0 times 0 keeps the sign), given rows whose
+  // fourth lanes are 0 and a finite inverse mass.
+  uint32_t fourthLanes = 0;
+  bool exact = false;
+  int jointIterations = std::numeric_limits<int>::max();
+  size_t next = 0;
+  ForEachRow(joints, contacts, friction, [&](btSolverConstraint& row, int kind, int) {
+    const int lane = islands_[static_cast<size_t>(rowEntries_[next++])].lane;
+    SweepRow& visit = rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, lane);
+    if (kind == SweepLanes::kFriction) visit.contact = &contacts[row.m_frictionIndex];
+    fourthLanes |= FourthLanes(row);
+    if (kind == SweepLanes::kJoint)
+      jointIterations = std::min(jointIterations, row.m_overrideNumSolverIterations);
+    exact = exact || row.m_jacDiagABInv == 0;
+  });
+  const bool unit = ones && fourthLanes == 0;
+  factors_.clear();
+  if (!unit) {
+    factors_.resize(bodies_.size(), {btVector3(1, 1, 1), btVector3(1, 1, 1)});
+    for (int i = 0; i < bodies.size(); ++i)
+      factors_[static_cast<size_t>(i)] = {bodies[i].m_linearFactor, bodies[i].m_angularFactor};
+  }
+  lanes_.bodies = bodies_.data();
+  lanes_.factors = unit ? nullptr : factors_.data();
+  lanes_.exactResidual = exact;
+  lanes_.jointIterations = jointIterations;
+}
+
+void IslandLanes::WriteBack() {
+  for (int i = 0; i < pool_->size(); ++i) {
+    btSolverBody& body = (*pool_)[i];
+    body.m_deltaLinearVelocity = bodies_[static_cast<size_t>(i)].linear;
+    body.m_deltaAngularVelocity = bodies_[static_cast<size_t>(i)].angular;
   }
 }
 

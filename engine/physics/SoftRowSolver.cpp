@@ -82,8 +82,8 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                ? SimdRows::Sweep()
                : nullptr;
   if (sweep_)
-    lanes_.Build(&m_tmpSolverBodyPool[0], m_tmpSolverNonContactConstraintPool,
-                 m_tmpSolverContactConstraintPool, m_tmpSolverContactFrictionConstraintPool);
+    lanes_.Build(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool, m_tmpSolverContactConstraintPool,
+                 m_tmpSolverContactFrictionConstraintPool);
   return result;
 }
 
@@ -228,13 +228,13 @@ btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
     return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
                                                                      numManifolds, constraints,
                                                                      numConstraints, info, debugDrawer);
-  const btSolverConstraint* contacts =
-      m_tmpSolverContactConstraintPool.size() > 0 ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-  return sweep_(lanes_.Lanes(), contacts, iteration, iteration < info.m_numIterations);
+  return sweep_(lanes_.Lanes(), iteration, iteration < info.m_numIterations,
+                info.m_leastSquaresResidualThreshold);
 }
 
 btScalar SoftRowSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                       const btContactSolverInfo& info) {
+  if (sweep_) lanes_.WriteBack();
   for (const OurJoint& j : joints_)
     for (int r = 0; r < j.count; ++r)
       j.joint->StoreImpulse(r, m_tmpSolverNonContactConstraintPool[j.first + r].m_appliedImpulse);

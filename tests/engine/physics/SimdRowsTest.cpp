@@ -146,10 +146,20 @@ void ExpectSameRows(const btConstraintArray& ours, const btConstraintArray& thei
   }
 }
 
+struct SweepCase {
+  const char* name;
+  bool unitFactors;    // every body's factors 1, or some angular factors 0.5
+  btScalar threshold;  // Bullet's least-squares residual threshold
+};
+
+class SweepTest : public testing::TestWithParam<SweepCase> {};
+
 // Joint, contact and friction rows of several islands, mixed in the pools, split into lanes by island and
 // swept together, end exactly as one of Bullet's own iterations with its scalar rows leaves them: the same
-// rows skipped, the same impulses, friction limits, velocity changes and worst residual.
-TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
+// rows skipped, the same impulses, friction limits, velocity changes and worst residual (with a threshold
+// of 0, the same decision whether to stop).
+TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
+  const SweepCase& c = GetParam();
   const LaneSweep sweep = SimdRows::Sweep();
   if (!sweep) GTEST_SKIP() << "no vector rows on this CPU";
   constexpr int kJointRows = 60, kContacts = 24;
@@ -162,6 +172,7 @@ TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
     rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % kIslands);
     btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
     Fill(body, random, i == 0 ? nullptr : rigid.back().get());
+    if (c.unitFactors) body.m_angularFactor = btVector3(1, 1, 1);
     if (i < 2) body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
     if (i == 1) body.m_invMass.setZero();
   }
@@ -205,9 +216,13 @@ TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
     const btScalar theirs =
         bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
     IslandLanes lanes;
-    lanes.Build(&bodies[0], joints, contacts, friction);
-    const btScalar ours = sweep(lanes.Lanes(), &contacts[0], iteration, true);
-    EXPECT_EQ(ours, theirs) << iteration;
+    lanes.Build(bodies, joints, contacts, friction);
+    const btScalar ours = sweep(lanes.Lanes(), iteration, true, c.threshold);
+    lanes.WriteBack();
+    if (c.threshold == 0)
+      EXPECT_EQ(ours <= c.threshold, theirs <= c.threshold) << iteration;
+    else
+      EXPECT_EQ(ours, theirs) << iteration;
     ExpectSameRows(joints, bullet.m_tmpSolverNonContactConstraintPool);
     ExpectSameRows(contacts, bullet.m_tmpSolverContactConstraintPool);
     ExpectSameRows(friction, bullet.m_tmpSolverContactFrictionConstraintPool);
@@ -219,6 +234,83 @@ TEST(SimdRows, SweepIslandsAsBulletsIterationDoes) {
       }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, SweepTest,
+                         testing::Values(SweepCase{"WithFactors", false, 0},
+                                         SweepCase{"UnitFactors", true, 0},
+                                         SweepCase{"WithFactorsAndAThreshold", false, 1e-3f},
+                                         SweepCase{"UnitFactorsAndAThreshold", true, 1e-3f}),
+                         [](const testing::TestParamInfo<SweepCase>& paramInfo) {
+                           return paramInfo.param.name;
+                         });
+
+struct StopCase {
+  const char* name;
+  std::vector<std::pair<btScalar, btScalar>> rows;  // each joint row's rhs and inverse effective mass
+  bool stops;                                       // whether Bullet's iteration stops after it
+};
+
+class SweepStopTest : public testing::TestWithParam<StopCase> {};
+
+// With Bullet's threshold of 0 an iteration stops when every row's residual squares to 0 in float: rows
+// at rest, or an impulse change too small to square; a row without effective mass has a residual of NaN
+// (0 / 0), which the rows after it hide again. The sweep comes to the same decision.
+TEST_P(SweepStopTest, StopWhenBulletsIterationStops) {
+  const StopCase& c = GetParam();
+  const LaneSweep sweep = SimdRows::Sweep();
+  if (!sweep) GTEST_SKIP() << "no vector rows on this CPU";
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, nullptr);
+  btRigidBody rigid(info);
+  rigid.setIslandTag(3);
+  OpenSolver bullet;
+  for (int i = 0; i < 2; ++i) {
+    btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
+    body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
+    body.m_linearFactor = body.m_angularFactor = btVector3(1, 1, 1);
+    body.m_invMass = btVector3(1, 1, 1);
+    body.m_originalBody = &rigid;
+  }
+  for (const auto& [rhs, jacDiagABInv] : c.rows) {
+    btSolverConstraint& row = bullet.m_tmpSolverNonContactConstraintPool.expand();
+    row = btSolverConstraint();
+    row.m_contactNormal1 = btVector3(0, 1, 0);
+    row.m_contactNormal2 = btVector3(0, -1, 0);
+    row.m_relpos1CrossNormal = row.m_relpos2CrossNormal = btVector3(0, 0, 0);
+    row.m_angularComponentA = row.m_angularComponentB = btVector3(0, 0, 0);
+    row.m_appliedImpulse = 0;
+    row.m_rhs = rhs;
+    row.m_cfm = 0;
+    row.m_jacDiagABInv = jacDiagABInv;
+    row.m_lowerLimit = -SIMD_INFINITY;
+    row.m_upperLimit = SIMD_INFINITY;
+    row.m_overrideNumSolverIterations = 10;
+    row.m_solverBodyIdA = 0;
+    row.m_solverBodyIdB = 1;
+    bullet.m_orderNonContactConstraintPool.push_back(bullet.m_orderNonContactConstraintPool.size());
+  }
+  btContactSolverInfo solverInfo;
+  ASSERT_EQ(solverInfo.m_leastSquaresResidualThreshold, 0);
+  btAlignedObjectArray<btSolverBody> bodies = bullet.m_tmpSolverBodyPool;
+  btConstraintArray joints = bullet.m_tmpSolverNonContactConstraintPool;
+  btConstraintArray none;
+  const btScalar theirs =
+      bullet.solveSingleIteration(0, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
+  EXPECT_EQ(theirs <= 0, c.stops);
+  IslandLanes lanes;
+  lanes.Build(bodies, joints, none, none);
+  EXPECT_EQ(sweep(lanes.Lanes(), 0, true, solverInfo.m_leastSquaresResidualThreshold) <= 0, c.stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, SweepStopTest,
+    testing::Values(StopCase{"RowsAtRest", {{0, 1}, {0, 0.5f}}, true},
+                    StopCase{"ImpulseChangeTooSmallToSquare", {{0, 1}, {1e-30f, 2}}, true},
+                    StopCase{"SmallImpulseChange", {{1e-20f, 1}, {0, 1}}, false},
+                    StopCase{"LargeImpulseChange", {{0, 1}, {1, 0.5f}}, false},
+                    StopCase{"LastRowWithoutEffectiveMass", {{0, 1}, {0, 0}}, false},
+                    StopCase{"RowWithoutEffectiveMassThenRest", {{0, 0}, {0, 1}}, true},
+                    StopCase{"ImpulseChangeWithoutEffectiveMass", {{1, 0}, {0, 1}}, false}),
+    [](const testing::TestParamInfo<StopCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(SimdRows, NameTheInstructionSetInUse) {
   const std::string set = SimdRows::InstructionSet();
