@@ -30,7 +30,7 @@ class Conversion : public SoftRowSolver {
 
   Result Run(bool bullets, std::vector<btCollisionObject*>& bodies,
              std::vector<btTypedConstraint*>& constraints, const btContactSolverInfo& info) {
-    m_tmpSolverBodyPool.resize(0);
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
     m_fixedBodyId = -1;
     m_maxOverrideNumSolverIterations = 0;
     convertBodies(bodies.data(), static_cast<int>(bodies.size()), info);
