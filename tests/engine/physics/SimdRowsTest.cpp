@@ -216,7 +216,7 @@ TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
     const btScalar theirs =
         bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
     IslandLanes lanes;
-    lanes.Build(bodies, joints, contacts, friction);
+    lanes.Build(bodies, joints, contacts, friction, c.threshold);
     const btScalar ours = sweep(lanes.Lanes(), iteration, true, c.threshold);
     lanes.WriteBack();
     if (c.threshold == 0)
@@ -297,7 +297,7 @@ TEST_P(SweepStopTest, StopWhenBulletsIterationStops) {
       bullet.solveSingleIteration(0, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
   EXPECT_EQ(theirs <= 0, c.stops);
   IslandLanes lanes;
-  lanes.Build(bodies, joints, none, none);
+  lanes.Build(bodies, joints, none, none, solverInfo.m_leastSquaresResidualThreshold);
   EXPECT_EQ(sweep(lanes.Lanes(), 0, true, solverInfo.m_leastSquaresResidualThreshold) <= 0, c.stops);
 }
 
