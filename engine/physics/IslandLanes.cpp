@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace engine {
 
@@ -16,6 +17,9 @@ IslandLanes::IslandLanes() {
   entryOf_.reserve(kRoomObjects);
   rowEntries_.reserve(SweepLanes::kKinds * kRoomRows);
   for (auto& kind : rows_) kind.reserve(kRoomRows);
+  levels_.reserve(kRoomRows);
+  starts_.reserve(kRoomRows + 1);
+  levelOf_.reserve(kRoomObjects);
   bodies_.reserve(kRoomObjects + SweepLanes::kCount);
   factors_.reserve(kRoomObjects + SweepLanes::kCount);
   places_.reserve(kRoomObjects);
@@ -92,7 +96,7 @@ bool IslandLanes::CopyBodies(const btAlignedObjectArray<btSolverBody>& bodies) {
   return ones;
 }
 
-inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
+inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int kind, int lane) const {
   // Lane by lane, as the sweep's four-wide products would work them out.
   auto linear = [&](const btVector3& normal, int body) {
     const btScalar* invMass = bodies_[static_cast<size_t>(body)].invMass.m_floats;
@@ -110,16 +114,96 @@ inline SweepRow IslandLanes::Visit(btSolverConstraint& row, int lane) const {
           writeA < 0 ? sink : writeA,
           row.m_solverBodyIdB * static_cast<int>(sizeof(SweepBody)),
           writeB < 0 ? sink : writeB,
-          nullptr};
+          kind == SweepLanes::kFriction ? &(*contacts_)[row.m_frictionIndex] : nullptr};
 }
 
 void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& joints,
-                        btConstraintArray& contacts, btConstraintArray& friction) {
+                        btConstraintArray& contacts, btConstraintArray& friction, btScalar threshold) {
   pool_ = &bodies;
+  contacts_ = &contacts;
   const bool ones = CopyBodies(bodies);
+  // The sweep leaves out factors of 1 where the products come out the same without them: where a
+  // factor's fourth lane is 0, its product is 0 already (0 times 0 keeps the sign), given rows whose
+  // fourth lanes are 0 and a finite inverse mass.
+  uint32_t fourthLanes = 0;
+  bool exact = false;
+  int jointIterations = std::numeric_limits<int>::max();
+  ForEachRow(joints, contacts, friction, [&](const btSolverConstraint& row, int kind, int) {
+    fourthLanes |= FourthLanes(row);
+    if (kind == SweepLanes::kJoint)
+      jointIterations = std::min(jointIterations, row.m_overrideNumSolverIterations);
+    exact = exact || row.m_jacDiagABInv == 0;
+  });
+  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
+  for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
+    const size_t total = static_cast<size_t>(pools[kind]->size());
+    // Each list keeps its room from step to step, with room to spare when it grows.
+    if (rows_[kind].capacity() < total) rows_[kind].reserve(2 * total);
+    rows_[kind].resize(total);
+  }
+  // Only with a threshold of 0 and no NaN residual does the worst residual not depend on the rows' order.
+  if (threshold == 0 && !exact)
+    ByLevel(pools);
+  else
+    ByIsland(pools);
+  const bool unit = ones && fourthLanes == 0;
+  factors_.clear();
+  if (!unit) {
+    factors_.resize(bodies_.size(), {btVector3(1, 1, 1), btVector3(1, 1, 1)});
+    for (int i = 0; i < bodies.size(); ++i)
+      factors_[static_cast<size_t>(i)] = {bodies[i].m_linearFactor, bodies[i].m_angularFactor};
+  }
+  lanes_.bodies = bodies_.data();
+  lanes_.factors = unit ? nullptr : factors_.data();
+  lanes_.exactResidual = exact;
+  lanes_.jointIterations = jointIterations;
+}
+
+void IslandLanes::ByLevel(btConstraintArray* const* pools) {
+  const size_t bodyCount = places_.size();
+  for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
+    const btConstraintArray& pool = *pools[kind];
+    const size_t total = static_cast<size_t>(pool.size());
+    if (levels_.capacity() < total) levels_.reserve(2 * total);
+    levels_.resize(total);
+    levelOf_.assign(bodyCount, 0);
+    // A row's level: one past the deepest of the rows before it of its kind that touch one of its bodies
+    // (bodies that take no impulse do not count).
+    int deepest = 0;
+    for (size_t i = 0; i < total; ++i) {
+      const btSolverConstraint& row = pool[static_cast<int>(i)];
+      const size_t a = static_cast<size_t>(row.m_solverBodyIdA), b = static_cast<size_t>(row.m_solverBodyIdB);
+      const bool movesA = places_[a].write >= 0, movesB = places_[b].write >= 0;
+      const int level = 1 + std::max(movesA ? levelOf_[a] : 0, movesB ? levelOf_[b] : 0);
+      if (movesA) levelOf_[a] = level;
+      if (movesB) levelOf_[b] = level;
+      levels_[i] = level;
+      deepest = std::max(deepest, level);
+    }
+    // Counting sort by level, each level's rows in the pool's order.
+    const size_t levelCount = static_cast<size_t>(deepest) + 1;
+    if (starts_.capacity() < levelCount) starts_.reserve(2 * levelCount);
+    starts_.assign(levelCount, 0);
+    for (size_t i = 0; i < total; ++i) ++starts_[static_cast<size_t>(levels_[i])];
+    int start = 0;
+    for (int& s : starts_) start += std::exchange(s, start);
+    for (size_t i = 0; i < total; ++i) {
+      const int at = starts_[static_cast<size_t>(levels_[i])]++;
+      rows_[kind][static_cast<size_t>(at)] =
+          Visit((*pools[kind])[static_cast<int>(i)], kind, at % SweepLanes::kCount);
+    }
+    for (int l = 0; l < SweepLanes::kCount; ++l)
+      lanes_.lanes[kind][l] = {rows_[kind].data(), l == 0 ? static_cast<int>(total) : 0};
+  }
+}
+
+void IslandLanes::ByIsland(btConstraintArray* const* pools) {
   for (const IslandEntry& entry : islands_) entryOf_[Key(entry.island)] = -1;
   islands_.clear();
   rowEntries_.clear();
+  btConstraintArray& joints = *pools[SweepLanes::kJoint];
+  btConstraintArray& contacts = *pools[SweepLanes::kContact];
+  btConstraintArray& friction = *pools[SweepLanes::kFriction];
   // Room to spare, so that a few more contacts in a later step do not take another allocation.
   const size_t rows = static_cast<size_t>(joints.size() + contacts.size() + friction.size());
   if (rowEntries_.capacity() < rows) rowEntries_.reserve(2 * rows);
@@ -147,14 +231,9 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
       size[kind][entry.lane] += entry.rows[kind];
     }
   }
-  // Each kind's lanes one after another in its list, the longest first; each list keeps its room from
-  // step to step, with room to spare when it grows.
-  btConstraintArray* const pools[SweepLanes::kKinds] = {&joints, &contacts, &friction};
+  // Each kind's lanes one after another in its list, the longest first.
   std::array<std::array<int, SweepLanes::kCount>, SweepLanes::kKinds> cursor{};
   for (int kind = 0; kind < SweepLanes::kKinds; ++kind) {
-    const size_t total = static_cast<size_t>(pools[kind]->size());
-    if (rows_[kind].capacity() < total) rows_[kind].reserve(2 * total);
-    rows_[kind].resize(total);
     std::array<int, SweepLanes::kCount> order{};
     std::iota(order.begin(), order.end(), 0);
     const auto& sizes = size[kind];
@@ -167,33 +246,11 @@ void IslandLanes::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraint
       start += sizes[order[l]];
     }
   }
-  // The sweep leaves out factors of 1 where the products come out the same without them: where a
-  // factor's fourth lane is 0, its product is 0 already (0 times 0 keeps the sign), given rows whose
-  // fourth lanes are 0 and a finite inverse mass.
-  uint32_t fourthLanes = 0;
-  bool exact = false;
-  int jointIterations = std::numeric_limits<int>::max();
   size_t next = 0;
   ForEachRow(joints, contacts, friction, [&](btSolverConstraint& row, int kind, int) {
     const int lane = islands_[static_cast<size_t>(rowEntries_[next++])].lane;
-    SweepRow& visit = rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, lane);
-    if (kind == SweepLanes::kFriction) visit.contact = &contacts[row.m_frictionIndex];
-    fourthLanes |= FourthLanes(row);
-    if (kind == SweepLanes::kJoint)
-      jointIterations = std::min(jointIterations, row.m_overrideNumSolverIterations);
-    exact = exact || row.m_jacDiagABInv == 0;
+    rows_[kind][static_cast<size_t>(cursor[kind][lane]++)] = Visit(row, kind, lane);
   });
-  const bool unit = ones && fourthLanes == 0;
-  factors_.clear();
-  if (!unit) {
-    factors_.resize(bodies_.size(), {btVector3(1, 1, 1), btVector3(1, 1, 1)});
-    for (int i = 0; i < bodies.size(); ++i)
-      factors_[static_cast<size_t>(i)] = {bodies[i].m_linearFactor, bodies[i].m_angularFactor};
-  }
-  lanes_.bodies = bodies_.data();
-  lanes_.factors = unit ? nullptr : factors_.data();
-  lanes_.exactResidual = exact;
-  lanes_.jointIterations = jointIterations;
 }
 
 void IslandLanes::WriteBack() {

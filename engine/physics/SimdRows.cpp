@@ -188,31 +188,46 @@ __attribute__((always_inline)) inline void Visit(const SweepRow& visit, const Sw
   Track<kTracking>(worst, delta, r.m_jacDiagABInv);
 }
 
-// Rows [from, to) of the first `kActive` lanes, side by side.
-template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints, int kActive>
+// Rows [from, to) of the first `kActive` lanes, side by side; with `kInterleaved` the lanes are the first
+// lane's rows taken in turn (lane l's row i is its row kActive * i + l).
+template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints, int kActive,
+          bool kInterleaved = false>
 __attribute__((always_inline)) inline void SweepSpan(const SweepRow* const* rows, int from, int to,
                                                      const Sweeping& s, Worst& worst) {
+  auto row = [rows](int l, int i) -> const SweepRow& {
+    return kInterleaved ? rows[0][kActive * i + l] : rows[l][i];
+  };
   int i = from;
   if constexpr (kTracking == Tracking::kSettle) {
     for (; i < to && worst.open; ++i) {
 #pragma GCC unroll 4
       for (int l = 0; l < kActive; ++l)
-        Visit<kKind, kUnitFactors, Tracking::kSettle, kAllJoints>(rows[l][i], s, worst);
+        Visit<kKind, kUnitFactors, Tracking::kSettle, kAllJoints>(row(l, i), s, worst);
     }
   }
   constexpr Tracking kRest = kTracking == Tracking::kSettle ? Tracking::kClosed : kTracking;
   for (; i < to; ++i) {
 #pragma GCC unroll 4
-    for (int l = 0; l < kActive; ++l) Visit<kKind, kUnitFactors, kRest, kAllJoints>(rows[l][i], s, worst);
+    for (int l = 0; l < kActive; ++l) Visit<kKind, kUnitFactors, kRest, kAllJoints>(row(l, i), s, worst);
   }
 }
 
 // One kind of row: four lanes side by side while the shortest lasts, then three, two and the longest alone.
+// A single lane goes four rows at a time, in its order: the loop's own work is then shared by four rows
+// as well.
 template <SweepLanes::Kind kKind, bool kUnitFactors, Tracking kTracking, bool kAllJoints = false>
 __attribute__((always_inline)) inline void SweepKind(const SweepLanes& lanes, const Sweeping& s,
                                                      Worst& worst) {
   static_assert(SweepLanes::kCount == 4);
   const SweepLanes::Lane* l = lanes.lanes[kKind];
+  if (l[1].count == 0) {
+    const SweepRow* const one = l[0].rows;
+    const int whole = l[0].count / SweepLanes::kCount;
+    SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 4, true>(&one, 0, whole, s, worst);
+    SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 1>(&one, whole * SweepLanes::kCount, l[0].count, s,
+                                                             worst);
+    return;
+  }
   const SweepRow* const rows[SweepLanes::kCount] = {l[0].rows, l[1].rows, l[2].rows, l[3].rows};
   SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 4>(rows, 0, l[3].count, s, worst);
   SweepSpan<kKind, kUnitFactors, kTracking, kAllJoints, 3>(rows, l[3].count, l[2].count, s, worst);

@@ -30,7 +30,8 @@ struct alignas(16) SweepFactors {
 // One iteration of the solver over lanes of rows, the lanes interleaved so that the CPU works on rows of
 // several islands at once instead of waiting on each row's result for the next. A lane holds rows whose
 // bodies no other lane's rows move (whole islands: static and kinematic bodies take no impulse), each
-// island's rows in the order of Bullet's pools. The sweep solves every lane's joint rows, then their
+// body's rows in the order of Bullet's pools; a single lane ordered by level (IslandLanes) has
+// independent rows side by side already. The sweep solves every lane's joint rows, then their
 // contacts and then their friction, which is the order Bullet's iteration solves each island's rows in, so
 // that every body ends as Bullet's iteration leaves it. Joint rows are solved while `iteration` is below
 // their m_overrideNumSolverIterations, contacts and friction only with `contactsToo`; friction holds up to

@@ -83,7 +83,7 @@ btScalar SoftRowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
                : nullptr;
   if (sweep_)
     lanes_.Build(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool, m_tmpSolverContactConstraintPool,
-                 m_tmpSolverContactFrictionConstraintPool);
+                 m_tmpSolverContactFrictionConstraintPool, info.m_leastSquaresResidualThreshold);
   return result;
 }
 

@@ -22,8 +22,8 @@ class JointConstraint;
 //   creeping.
 // - the rows are solved by our vector row functions (SimdRows) where the CPU has them, since the
 //   system's Bullet is built with scalar rows only; each iteration sweeps the pools in a loop of our own,
-//   without Bullet's call per row and per constraint, several islands at once (IslandLanes), each island's
-//   rows in Bullet's order, so that the bodies end exactly as Bullet's iteration leaves them.
+//   without Bullet's call per row and per constraint, several independent rows at once (IslandLanes),
+//   each body's rows in Bullet's order, so that the bodies end exactly as Bullet's iteration leaves them.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  public:
   SoftRowSolver();
@@ -61,7 +61,7 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
   };
   std::vector<WarmRow> warmRows_;
   bool onlyOurJoints_ = true;
-  // This group's iteration, or null for Bullet's, and its rows by island.
+  // This group's iteration, or null for Bullet's, and its rows in the order it solves them.
   LaneSweep sweep_ = nullptr;
   IslandLanes lanes_;
 };

@@ -116,20 +116,20 @@ class OpenSolver : public btSequentialImpulseConstraintSolver {
 };
 
 // Bodies of a solver group: 0 is static (no rigid body), 1 kinematic (in no island), the rest dynamic in
-// kIslands islands.
-constexpr int kIslands = 5, kBodies = 12;
+// `islands` islands.
+constexpr int kBodies = 12;
 
-int IslandBody(std::mt19937& random, int island) {
-  std::uniform_int_distribution<int> member(0, (kBodies - 2) / kIslands - 1);
-  return 2 + island + kIslands * member(random);
+int IslandBody(std::mt19937& random, int islands, int island) {
+  std::uniform_int_distribution<int> member(0, (kBodies - 2) / islands - 1);
+  return 2 + island + islands * member(random);
 }
 
 // A row on two bodies of `island`, or on one of them and the static or the kinematic body, either way round.
-btSolverConstraint RandomRow(std::mt19937& random, int island) {
+btSolverConstraint RandomRow(std::mt19937& random, int islands, int island) {
   btSolverConstraint row = RandomRowValues(random);
-  row.m_solverBodyIdA = IslandBody(random, island);
+  row.m_solverBodyIdA = IslandBody(random, islands, island);
   const int other = std::uniform_int_distribution<int>(0, 2)(random);
-  row.m_solverBodyIdB = other == 2 ? IslandBody(random, island) : other;
+  row.m_solverBodyIdB = other == 2 ? IslandBody(random, islands, island) : other;
   if (random() % 2) std::swap(row.m_solverBodyIdA, row.m_solverBodyIdB);
   // The kinematic body takes no impulse: no inverse mass, no inverse inertia in the row.
   if (row.m_solverBodyIdA == 1) row.m_angularComponentA.setZero();
@@ -150,15 +150,16 @@ struct SweepCase {
   const char* name;
   bool unitFactors;    // every body's factors 1, or some angular factors 0.5
   btScalar threshold;  // Bullet's least-squares residual threshold
+  int islands;         // of the ten dynamic bodies
 };
 
 class SweepTest : public testing::TestWithParam<SweepCase> {};
 
-// Joint, contact and friction rows of several islands, mixed in the pools, split into lanes by island and
-// swept together, end exactly as one of Bullet's own iterations with its scalar rows leaves them: the same
-// rows skipped, the same impulses, friction limits, velocity changes and worst residual (with a threshold
-// of 0, the same decision whether to stop).
-TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
+// Joint, contact and friction rows of one or several islands, mixed in the pools, ordered by level (or,
+// with a threshold, split into lanes by island) and swept together, end exactly as one of Bullet's own
+// iterations with its scalar rows leaves them: the same rows skipped, the same impulses, friction limits,
+// velocity changes and worst residual (with a threshold of 0, the same decision whether to stop).
+TEST_P(SweepTest, SweepAsBulletsIterationDoes) {
   const SweepCase& c = GetParam();
   const LaneSweep sweep = SimdRows::Sweep();
   if (!sweep) GTEST_SKIP() << "no vector rows on this CPU";
@@ -169,30 +170,30 @@ TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
   OpenSolver bullet;
   for (int i = 0; i < kBodies; ++i) {
     rigid.push_back(std::make_unique<btRigidBody>(info));
-    rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % kIslands);
+    rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % c.islands);
     btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
     Fill(body, random, i == 0 ? nullptr : rigid.back().get());
     if (c.unitFactors) body.m_angularFactor = btVector3(1, 1, 1);
     if (i < 2) body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
     if (i == 1) body.m_invMass.setZero();
   }
-  std::uniform_int_distribution<int> island(0, kIslands - 1);
+  std::uniform_int_distribution<int> island(0, c.islands - 1);
   for (int i = 0; i < kJointRows; ++i) {
     btSolverConstraint& row = bullet.m_tmpSolverNonContactConstraintPool.expand();
-    row = RandomRow(random, island(random));
+    row = RandomRow(random, c.islands, island(random));
     row.m_lowerLimit = i % 3 == 0 ? -0.2f : -SIMD_INFINITY;
     row.m_upperLimit = i % 3 == 0 ? 0.2f : SIMD_INFINITY;
     row.m_overrideNumSolverIterations = i % 4 == 0 ? 2 : 10;  // some rows are done after two iterations
   }
   for (int i = 0; i < kContacts; ++i) {
     btSolverConstraint& row = bullet.m_tmpSolverContactConstraintPool.expand();
-    row = RandomRow(random, island(random));
+    row = RandomRow(random, c.islands, island(random));
     row.m_lowerLimit = 0;
     row.m_upperLimit = SIMD_INFINITY;
     if (i % 5 == 0) row.m_appliedImpulse = 0;  // its friction rows hold nothing
     for (int k = 0; k < 2; ++k) {
       btSolverConstraint& friction = bullet.m_tmpSolverContactFrictionConstraintPool.expand();
-      friction = RandomRow(random, 0);
+      friction = RandomRow(random, c.islands, 0);
       friction.m_solverBodyIdA = row.m_solverBodyIdA;
       friction.m_solverBodyIdB = row.m_solverBodyIdB;
       friction.m_angularComponentA = row.m_angularComponentA;
@@ -216,7 +217,7 @@ TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
     const btScalar theirs =
         bullet.solveSingleIteration(iteration, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
     IslandLanes lanes;
-    lanes.Build(bodies, joints, contacts, friction);
+    lanes.Build(bodies, joints, contacts, friction, c.threshold);
     const btScalar ours = sweep(lanes.Lanes(), iteration, true, c.threshold);
     lanes.WriteBack();
     if (c.threshold == 0)
@@ -236,10 +237,11 @@ TEST_P(SweepTest, SweepIslandsAsBulletsIterationDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, SweepTest,
-                         testing::Values(SweepCase{"WithFactors", false, 0},
-                                         SweepCase{"UnitFactors", true, 0},
-                                         SweepCase{"WithFactorsAndAThreshold", false, 1e-3f},
-                                         SweepCase{"UnitFactorsAndAThreshold", true, 1e-3f}),
+                         testing::Values(SweepCase{"WithFactors", false, 0, 5},
+                                         SweepCase{"UnitFactors", true, 0, 5},
+                                         SweepCase{"OneIsland", true, 0, 1},
+                                         SweepCase{"WithFactorsAndAThreshold", false, 1e-3f, 5},
+                                         SweepCase{"UnitFactorsAndAThreshold", true, 1e-3f, 5}),
                          [](const testing::TestParamInfo<SweepCase>& paramInfo) {
                            return paramInfo.param.name;
                          });
@@ -297,7 +299,7 @@ TEST_P(SweepStopTest, StopWhenBulletsIterationStops) {
       bullet.solveSingleIteration(0, nullptr, 0, nullptr, 0, nullptr, 0, solverInfo, nullptr);
   EXPECT_EQ(theirs <= 0, c.stops);
   IslandLanes lanes;
-  lanes.Build(bodies, joints, none, none);
+  lanes.Build(bodies, joints, none, none, solverInfo.m_leastSquaresResidualThreshold);
   EXPECT_EQ(sweep(lanes.Lanes(), 0, true, solverInfo.m_leastSquaresResidualThreshold) <= 0, c.stops);
 }
 
