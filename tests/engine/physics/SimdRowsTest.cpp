@@ -17,6 +17,12 @@ using engine::SimdRows;
 
 namespace {
 
+// Bullet's own copy of a pool starts each body from an unset one, which GCC's release build warns about.
+void CopyBodies(const btAlignedObjectArray<btSolverBody>& from, btAlignedObjectArray<btSolverBody>& to) {
+  to.resizeNoInitialize(from.size());
+  for (int i = 0; i < from.size(); ++i) to[i] = from[i];
+}
+
 struct RowCase {
   const char* name;
   bool lowerOnly;    // a contact row (no upper limit) or a clamped joint row
@@ -171,7 +177,7 @@ TEST_P(SweepTest, SweepAsBulletsIterationDoes) {
   for (int i = 0; i < kBodies; ++i) {
     rigid.push_back(std::make_unique<btRigidBody>(info));
     rigid.back()->setIslandTag(i < 2 ? -1 : 10 + (i - 2) % c.islands);
-    btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
+    btSolverBody& body = bullet.m_tmpSolverBodyPool.expandNonInitializing();
     Fill(body, random, i == 0 ? nullptr : rigid.back().get());
     if (c.unitFactors) body.m_angularFactor = btVector3(1, 1, 1);
     if (i < 2) body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
@@ -210,7 +216,8 @@ TEST_P(SweepTest, SweepAsBulletsIterationDoes) {
   btContactSolverInfo solverInfo;
   solverInfo.m_numIterations = 10;
   for (int iteration : {1, 2}) {
-    btAlignedObjectArray<btSolverBody> bodies = bullet.m_tmpSolverBodyPool;
+    btAlignedObjectArray<btSolverBody> bodies;
+    CopyBodies(bullet.m_tmpSolverBodyPool, bodies);
     btConstraintArray joints = bullet.m_tmpSolverNonContactConstraintPool;
     btConstraintArray contacts = bullet.m_tmpSolverContactConstraintPool;
     btConstraintArray friction = bullet.m_tmpSolverContactFrictionConstraintPool;
@@ -266,7 +273,7 @@ TEST_P(SweepStopTest, StopWhenBulletsIterationStops) {
   rigid.setIslandTag(3);
   OpenSolver bullet;
   for (int i = 0; i < 2; ++i) {
-    btSolverBody& body = bullet.m_tmpSolverBodyPool.expand();
+    btSolverBody& body = bullet.m_tmpSolverBodyPool.expandNonInitializing();
     body.m_deltaLinearVelocity = body.m_deltaAngularVelocity = btVector3(0, 0, 0);
     body.m_linearFactor = body.m_angularFactor = btVector3(1, 1, 1);
     body.m_invMass = btVector3(1, 1, 1);
@@ -292,7 +299,8 @@ TEST_P(SweepStopTest, StopWhenBulletsIterationStops) {
   }
   btContactSolverInfo solverInfo;
   ASSERT_EQ(solverInfo.m_leastSquaresResidualThreshold, 0);
-  btAlignedObjectArray<btSolverBody> bodies = bullet.m_tmpSolverBodyPool;
+  btAlignedObjectArray<btSolverBody> bodies;
+  CopyBodies(bullet.m_tmpSolverBodyPool, bodies);
   btConstraintArray joints = bullet.m_tmpSolverNonContactConstraintPool;
   btConstraintArray none;
   const btScalar theirs =
